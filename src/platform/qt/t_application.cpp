@@ -1,0 +1,166 @@
+#include "platform/qt/t_application.h"
+
+#include <QAccessible>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "platform/core/exceptions.h"
+#include "platform/qt/app_title.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/t_label.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Removes every occurrence of `option` from argv; tells whether there was one.
+bool take_option(int& argc, char** argv, std::string_view option) {
+    int kept = 1;
+    bool found = false;
+    for (int i = 1; i < argc; ++i) {
+        if (option == argv[i]) {
+            found = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return found;
+}
+
+// Qt aborts, dumping core, when it cannot open its display. While the Qt application is being
+// built, its platform warnings are held back and a fatal error becomes one line and exit 1.
+const char* program_name = "";
+QtMessageHandler previous_message_handler = nullptr;
+QString platform_problem;
+
+void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (type == QtFatalMsg) {
+        const QString reason = platform_problem.isEmpty() ? message.section('\n', 0, 0) : platform_problem;
+        std::fprintf(stderr, "%s: cannot open a display: %s\n", program_name, qPrintable(reason));
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa")) {
+        if (platform_problem.isEmpty()) platform_problem = message;
+        return;
+    }
+    if (previous_message_handler != nullptr) previous_message_handler(type, context, message);
+}
+
+int quit_pipe[2] = {-1, -1};
+
+void on_quit_signal(int) {
+    const char byte = 0;
+    [[maybe_unused]] const auto written = ::write(quit_pipe[1], &byte, 1);
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) {
+    program_name = argc > 0 ? argv[0] : "";
+    previous_message_handler = qInstallMessageHandler(startup_message_handler);
+    qt_.emplace(argc, argv);
+    qInstallMessageHandler(previous_message_handler);
+
+    if (take_option(argc, argv, "-iconic")) show_state_ = ShowState::minimized;
+    if (take_option(argc, argv, "-maximized") && show_state_ == ShowState::normal) {
+        show_state_ = ShowState::maximized;
+    }
+
+    const QString executable = QCoreApplication::applicationFilePath();
+    title_ = title_from_path(executable);
+    QGuiApplication::setDesktopFileName(QFileInfo(executable).fileName());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QAccessible::installFactory(TLabel::accessible_interface);
+    watch_quit_signals();
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    Application = nullptr;
+}
+
+void TApplication::watch_quit_signals() {
+    if (quit_pipe[0] < 0 && ::pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    quit_notifier_ = std::make_unique<QSocketNotifier>(quit_pipe[0], QSocketNotifier::Read);
+    QObject::connect(quit_notifier_.get(), &QSocketNotifier::activated, [] {
+        char bytes[16];
+        while (::read(quit_pipe[0], bytes, sizeof bytes) > 0) {
+        }
+        // Leaves every event loop, a message box's too, as closing the window would.
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+int TApplication::Run() {
+    if (TForm* form = MainForm()) {
+        switch (show_state_) {
+            case ShowState::minimized:
+                form->setAttribute(Qt::WA_ShowWithoutActivating);
+                form->showMinimized();
+                break;
+            case ShowState::maximized:
+                form->showMaximized();
+                break;
+            case ShowState::normal:
+                form->show();
+                break;
+        }
+    }
+    return QApplication::exec();
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const Exception& error) {
+        ShowException(error.Message());
+    } catch (const std::exception& error) {
+        ShowException(error.what());
+    } catch (...) {
+        ShowException("Unknown error");
+    }
+}
+
+void TApplication::ShowException(std::string_view message) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+
+    QString text = to_qstring(message);
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        text += QLatin1Char('.');
+    }
+    // Owned by the active window so that it opens centred on it; application modal.
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void call_handler(const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+        try {
+            if (Application != nullptr) Application->HandleException();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "error while showing an error: %s\n", error.what());
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// A single-line entry field. It accepts any text (nothing is validated while typing) and, with
+// AutoSelect, selects its whole text whenever it gains the focus from the keyboard or the
+// program; a mouse click places the caret instead. Its selection is hidden while it is not
+// focused (Qt drops it when the focus moves to another control).
+
+#include <QLineEdit>
+#include <string>
+#include <string_view>
+
+class TEdit : public QLineEdit {
+public:
+    explicit TEdit(QWidget* parent);
+
+    std::string Text() const;
+    void SetText(std::string_view text);
+
+    bool AutoSelect() const { return auto_select_; }
+    void SetAutoSelect(bool auto_select) { auto_select_ = auto_select; }
+
+    // The height the font gives the field: its line height plus the border and margins.
+    int font_height() const;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool auto_select_ = true;
+};

@@ -1,0 +1,133 @@
+#include "platform/qt/t_form.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/qt_text.h"
+#include "platform/qt/t_edit.h"
+
+namespace {
+
+int scale(int value, int numerator, int denominator) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+double screen_dpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->logicalDotsPerInch() : TForm::designed_dpi;
+}
+
+}  // namespace
+
+TForm::TForm() : client_(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setBackgroundRole(QPalette::Button);
+    client_->setBackgroundRole(QPalette::Button);
+    setWidget(client_);
+
+    // The designed font height follows the screen density; Loaded() measures what it gives.
+    const double dpi = screen_dpi();
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(dpi == designed_dpi ? designed_font_pixels
+                                          : static_cast<int>(std::lround(designed_font_pixels * dpi / designed_dpi)));
+    setFont(font);
+
+    // Bring a control that gains the focus fully into view, however it got there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && client_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
+    });
+}
+
+void TForm::SetCaption(std::string_view caption) { setWindowTitle(to_qstring(caption)); }
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    frame_size_ = QSize(width, height);
+    move(left, top);
+    resize(frame_size_);
+}
+
+void TForm::SetTabOrder(QWidget* control, int tab_order) {
+    tab_order_.emplace_back(tab_order, control);
+}
+
+void TForm::Loaded() {
+    const int measured = QFontMetrics(font()).height();
+    if (measured != designed_text_height) scale_controls(measured, screen_dpi());
+
+    std::stable_sort(tab_order_.begin(), tab_order_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tab_order_.size(); ++i) {
+        setTabOrder(tab_order_[i - 1].second, tab_order_[i].second);
+    }
+    // The scroll range: everything from the origin to the controls' right and bottom edges.
+    const QRect extent = client_->childrenRect();
+    client_->resize(extent.x() + extent.width(), extent.y() + extent.height());
+}
+
+void TForm::scale_controls(int measured_height, double dpi) {
+    const auto scaled = [measured_height](int value) {
+        return scale(value, measured_height, designed_text_height);
+    };
+    for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            // A font of its own: designed in pixels, scaled in whole points.
+            QFont font = control->font();
+            const int points = scale(font.pixelSize(), 72, static_cast<int>(std::lround(dpi)));
+            font.setPointSize(std::max(1, scaled(points)));
+            control->setFont(font);
+        }
+        const QRect designed = control->geometry();
+        QRect bounds(QPoint(scaled(designed.left()), scaled(designed.top())),
+                     QPoint(scaled(designed.left() + designed.width()) - 1,
+                            scaled(designed.top() + designed.height()) - 1));
+        if (const auto* edit = dynamic_cast<TEdit*>(control)) bounds.setHeight(edit->font_height());
+        control->setGeometry(bounds);
+    }
+}
+
+bool TForm::event(QEvent* event) {
+    const bool result = QScrollArea::event(event);
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+            // The first activation starts at the first control in tab order, as if tabbed to.
+            if (!activated_ && !tab_order_.empty()) {
+                activated_ = true;
+                tab_order_.front().second->setFocus(Qt::TabFocusReason);
+            }
+            break;
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            fit_frame();
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+void TForm::fit_frame() {
+    // The frame's decoration is known only once the window manager has framed the window.
+    if (frame_fitted_ || !isVisible() || isMaximized() || isFullScreen()) return;
+    const QSize decoration = frameGeometry().size() - size();
+    if (decoration.width() <= 0 && decoration.height() <= 0) return;
+    frame_fitted_ = true;
+    resize(frame_size_ - decoration);
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+    // QScrollArea's version scrolls with a margin of its own; the focus hook scrolls exactly.
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    // Keys the controls leave alone (Enter, Escape, Page Up...) do nothing, and never scroll.
+    event->ignore();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// A top-level window whose controls sit at fixed places on a client area that scrolls as a
+// whole when the window is smaller than the controls' extent (AutoScroll). Controls are placed
+// in pixels designed at 96 dpi for a window font whose line height is 13; Loaded() rescales
+// them once for the real font (Scaled), chains the tab order and fixes the scroll range.
+
+#include <QScrollArea>
+#include <string_view>
+#include <vector>
+
+class TForm : public QScrollArea {
+public:
+    TForm();
+
+    // The parent of every control.
+    QWidget* client() const { return client_; }
+
+    void SetCaption(std::string_view caption);
+    // Outer frame, as the window manager draws it: left, top, width, height.
+    void SetBounds(int left, int top, int width, int height);
+    void SetTabOrder(QWidget* control, int tab_order);
+
+    // Called once every control is in place.
+    void Loaded();
+
+    static constexpr int designed_dpi = 96;
+    static constexpr int designed_font_pixels = 11;
+    static constexpr int designed_text_height = 13;
+
+protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void scale_controls(int measured_height, double dpi);
+    void fit_frame();
+
+    QWidget* client_;
+    QSize frame_size_;
+    std::vector<std::pair<int, QWidget*>> tab_order_;
+    bool activated_ = false;
+    bool frame_fitted_ = false;
+};

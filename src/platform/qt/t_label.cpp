@@ -1,0 +1,82 @@
+#include "platform/qt/t_label.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QFontMetrics>
+
+#include "platform/qt/qt_text.h"
+
+namespace {
+
+class TLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const QString caption = static_cast<const QLabel*>(widget())->text();
+        if (kind == QAccessible::Value) return caption;
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return caption;
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface* TLabel::accessible_interface(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String("QLabel")) return nullptr;
+    auto* label = dynamic_cast<TLabel*>(object);
+    return label != nullptr ? new TLabelAccessible(label) : nullptr;
+}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    // User-visible numbers and captions must never be read as markup.
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+std::string TLabel::Caption() const { return to_std_string(text()); }
+
+void TLabel::SetCaption(std::string_view caption) {
+    const QString text = to_qstring(caption);
+    if (text == this->text()) return;
+    setText(text);
+    adjust_bounds();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, text);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void TLabel::SetColor(TColor color) {
+    if (color_ == color) return;
+    color_ = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(color.red, color.green, color.blue));
+    setPalette(palette);
+    setBackgroundRole(QPalette::Window);
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    const Qt::Alignment horizontal = alignment == TAlignment::taCenter        ? Qt::AlignHCenter
+                                     : alignment == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                                : Qt::AlignLeft;
+    setAlignment(horizontal | Qt::AlignTop);
+}
+
+void TLabel::SetAutoSize(bool auto_size) {
+    auto_size_ = auto_size;
+    adjust_bounds();
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) adjust_bounds();
+}
+
+void TLabel::adjust_bounds() {
+    if (!auto_size_) return;
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(text()), metrics.height());
+}

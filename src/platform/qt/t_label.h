@@ -1,0 +1,43 @@
+#pragma once
+
+// A static text: one line, top-aligned, opaque (fills its box with its colour), always plain
+// text. With AutoSize on, its box follows the extent of its text in its own font, left edge
+// fixed; otherwise its box is fixed.
+
+#include <QLabel>
+
+class QAccessibleInterface;
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/colors.h"
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+class TLabel : public QLabel {
+public:
+    explicit TLabel(QWidget* parent);
+
+    std::string Caption() const;
+    void SetCaption(std::string_view caption);
+
+    // nullopt: the parent's colour (ParentColor).
+    std::optional<TColor> Color() const { return color_; }
+    void SetColor(TColor color);
+
+    void SetAlignment(TAlignment alignment);
+    void SetAutoSize(bool auto_size);
+
+    // Accessibility factory: a label's name is its accessible name, its value its caption.
+    static QAccessibleInterface* accessible_interface(const QString& class_name, QObject* object);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void adjust_bounds();
+
+    std::optional<TColor> color_;
+    bool auto_size_ = false;
+};

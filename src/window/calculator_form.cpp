@@ -1,0 +1,76 @@
+#include "window/calculator_form.h"
+
+#include "platform/qt/qt_text.h"
+#include "sheet/compute_sheet.h"
+#include "window/calculator_form_description.h"
+#include "window/form_sheet.h"
+
+namespace {
+
+template <class Control>
+Control* place(TForm& form, const ControlDescription& description) {
+    auto* control = new Control(form.client());
+    control->setObjectName(to_qstring(description.name));
+    control->setGeometry(description.left, description.top, description.width,
+                         description.height);
+    if (!description.accessible_name.empty()) {
+        control->setAccessibleName(to_qstring(description.accessible_name));
+    }
+    if (description.tab_order >= 0) form.SetTabOrder(control, description.tab_order);
+    return control;
+}
+
+void dress(TLabel& label, const ControlDescription& description, const QFont& header_font) {
+    switch (description.look) {
+        case Look::column_header:
+        case Look::row_header:
+            label.setFont(header_font);
+            label.SetAlignment(description.look == Look::row_header ? TAlignment::taRightJustify
+                                                                    : TAlignment::taLeftJustify);
+            break;
+        default:
+            label.SetAlignment(TAlignment::taCenter);
+            label.SetColor(clWhite);
+            break;
+    }
+    label.SetCaption(description.text);
+    label.SetAutoSize(description.look == Look::column_header);
+}
+
+void dress(TEdit& edit, const ControlDescription& description, const QFont&) {
+    edit.SetText(description.text);
+}
+
+void dress(TButton& button, const ControlDescription& description, const QFont&) {
+    button.SetCaption(description.text);
+}
+
+}  // namespace
+
+TCalculatorForm::TCalculatorForm() {
+    SetCaption("Korvane Calculator");
+    SetBounds(203, 103, 485, 249);
+
+    // Headers carry the window font in bold, at its designed size.
+    QFont header_font = font();
+    header_font.setPixelSize(designed_font_pixels);
+    header_font.setBold(true);
+
+    for (const ControlDescription& description : calculator_form_description) {
+        std::visit(
+            [&](auto member) {
+                using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                Control* control = place<Control>(*this, description);
+                dress(*control, description, header_font);
+                this->*member = control;
+            },
+            description.member);
+    }
+    SumBtn->OnClick = [this](QObject* sender) { SumBtnClick(sender); };
+    Loaded();
+}
+
+void TCalculatorForm::SumBtnClick(QObject* /*Sender*/) {
+    FormSheet sheet(*this);
+    compute_sheet(sheet);
+}
