@@ -1,5 +1,8 @@
 #include "window/calculator_form.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "platform/qt/qt_text.h"
 #include "sheet/compute_sheet.h"
 #include "window/calculator_form_description.h"
@@ -45,6 +48,21 @@ void dress(TButton& button, const ControlDescription& description, const QFont&)
     button.SetCaption(description.text);
 }
 
+// The bold fallback font is wider than the designed one ("Barbarian:" needs 65 pixels of the
+// 60): a row header that would cut its caption grows to the left, its right edge fixed.
+void widen_row_headers(const TCalculatorForm& form) {
+    for (const ControlDescription& description : calculator_form_description) {
+        if (description.look != Look::row_header) continue;
+        TLabel* label = form.*std::get<TLabel * TCalculatorForm::*>(description.member);
+        const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        QRect bounds = label->geometry();
+        if (needed > bounds.width()) {
+            bounds.setLeft(std::max(0, bounds.right() + 1 - needed));
+            label->setGeometry(bounds);
+        }
+    }
+}
+
 }  // namespace
 
 TCalculatorForm::TCalculatorForm() {
@@ -68,6 +86,7 @@ TCalculatorForm::TCalculatorForm() {
     }
     SumBtn->OnClick = [this](QObject* sender) { SumBtnClick(sender); };
     Loaded();
+    widen_row_headers(*this);
 }
 
 void TCalculatorForm::SumBtnClick(QObject* /*Sender*/) {

@@ -1,0 +1,429 @@
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "message_box_catcher.h"
+#include "platform/core/int_text.h"
+#include "platform/qt/t_application.h"
+#include "sheet/race_costs.h"
+#include "window/calculator_form.h"
+#include "window/calculator_form_description.h"
+
+namespace {
+
+// The window as designed, written out independently of the description.
+struct Expected {
+    QString name;
+    QString type;  // TLabel, TEdit or TButton
+    QRect bounds;
+    QString text;
+    Qt::Alignment alignment;
+    std::optional<QColor> color;  // nullopt: the window's background
+    bool bold;
+};
+
+const char* const race_ids[] = {"Barbarian", "Dwarf", "Elf", "Gnome",
+                                "Halfelf",   "Hobbit", "Human", "Troll"};
+const char* const race_captions[] = {"Barbarian:", "Dwarf:", "Elf:",   "Gnome:",
+                                     "Half-elf:",  "Hobbit:", "Human:", "Troll:"};
+const int row_tops[] = {50, 70, 90, 110, 130, 150, 170, 190};
+struct Column {
+    const char* id;
+    const char* caption;
+    int left;
+    int stored_width;
+};
+// In declaration (computation) order; note INT at 300 and WIS at 250.
+const Column columns[] = {{"Str", "STR:", 100, 30}, {"Dex", "DEX:", 150, 30},
+                          {"Con", "CON:", 200, 31}, {"Int", "INT:", 300, 26},
+                          {"Wis", "WIS:", 250, 29}, {"Cha", "CHA:", 350, 30}};
+const int costs[8][6] = {{5, 8, 7, 18, 18, 10},  {5, 14, 5, 13, 18, 10}, {13, 10, 20, 7, 5, 10},
+                         {20, 7, 20, 5, 5, 10},  {12, 10, 15, 11, 6, 10}, {18, 3, 15, 11, 10, 10},
+                         {11, 8, 13, 14, 6, 10}, {4, 14, 4, 20, 20, 10}};
+const int row_sums[] = {66, 65, 65, 67, 64, 67, 62, 72};
+
+std::vector<Expected> expected_controls() {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
+    const QColor white(255, 255, 255);
+    std::vector<Expected> controls;
+    for (const auto& column : columns) {
+        controls.push_back({QString(column.id) + "Lbl", "TLabel",
+                            QRect(column.left, 5, column.stored_width, 13), column.caption, left,
+                            std::nullopt, true});
+    }
+    for (int row = 0; row < 8; ++row) {
+        controls.push_back({QString(race_ids[row]) + "Lbl", "TLabel",
+                            QRect(26, row_tops[row], 60, 13), race_captions[row], right,
+                            std::nullopt, true});
+    }
+    for (const auto& column : columns) {
+        controls.push_back({QString(column.id) + "Edt", "TEdit", QRect(column.left, 20, 30, 21),
+                            "1", {}, std::nullopt, false});
+    }
+    for (int col = 0; col < 6; ++col) {
+        for (int row = 0; row < 8; ++row) {
+            controls.push_back({QString(race_ids[row]) + columns[col].id + "Lbl", "TLabel",
+                                QRect(columns[col].left, row_tops[row], 30, 13),
+                                QString::number(costs[row][col]), centre, white, false});
+        }
+    }
+    controls.push_back(
+        {"SumBtn", "TButton", QRect(400, 20, 60, 21), "SUM", {}, std::nullopt, false});
+    for (int row = 0; row < 8; ++row) {
+        controls.push_back({QString(race_ids[row]) + "SumLbl", "TLabel",
+                            QRect(400, row_tops[row], 60, 13), QString::number(row_sums[row]),
+                            centre, white, false});
+    }
+    return controls;
+}
+
+QString type_of(QWidget* widget) {
+    if (dynamic_cast<TLabel*>(widget) != nullptr) return "TLabel";
+    if (dynamic_cast<TEdit*>(widget) != nullptr) return "TEdit";
+    if (dynamic_cast<TButton*>(widget) != nullptr) return "TButton";
+    return "other";
+}
+
+QColor background(QWidget* widget) { return widget->palette().color(widget->backgroundRole()); }
+
+}  // namespace
+
+class CalculatorFormTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TCalculatorForm> form;
+
+    TLabel* label(const QString& name) const { return form->findChild<TLabel*>(name); }
+    QString caption(const QString& name) const { return label(name)->text(); }
+    QStringList totals() const {
+        QStringList texts;
+        for (const char* race : race_ids) texts << caption(QString(race) + "SumLbl");
+        return texts;
+    }
+    QStringList lime_totals() const {
+        QStringList lime;
+        for (const char* race : race_ids) {
+            TLabel* total = label(QString(race) + "SumLbl");
+            if (background(total) == QColor(0, 255, 0)) lime << race;
+        }
+        return lime;
+    }
+    void set_entries(const QStringList& texts) {  // Str Dex Con Int Wis Cha
+        for (int i = 0; i < 6; ++i) {
+            form->findChild<TEdit*>(QString(columns[i].id) + "Edt")->setText(texts[i]);
+        }
+    }
+    void show_and_activate() {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+private slots:
+    void init() { form = std::make_unique<TCalculatorForm>(); }
+    void cleanup() { form.reset(); }
+
+    void window_properties() {
+        QCOMPARE(form->windowTitle(), QString("Korvane Calculator"));
+        QCOMPARE(form->pos(), QPoint(203, 103));
+        QCOMPARE(form->size(), QSize(485, 249));  // no window manager: no decoration
+        QCOMPARE(form->font().pixelSize(), 11);
+        QCOMPARE(QFontMetrics(form->font()).height(), 13);
+        QCOMPARE(form->client()->size(), QSize(460, 203));
+        QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    }
+
+    void controls_match_the_design() {
+        const std::vector<Expected> expected = expected_controls();
+        const QList<QWidget*> children =
+            form->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), qsizetype(77));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const Expected& want = expected[i];
+            QWidget* control = children[static_cast<qsizetype>(i)];  // declaration order
+            QCOMPARE(control->objectName(), want.name);
+            QCOMPARE(type_of(control), want.type);
+            QCOMPARE(control->isVisibleTo(form.get()), true);
+            if (auto* as_label = dynamic_cast<TLabel*>(control)) {
+                QCOMPARE(as_label->text(), want.text);
+                QCOMPARE(as_label->alignment(), want.alignment);
+                QCOMPARE(as_label->textFormat(), Qt::PlainText);
+                QCOMPARE(as_label->wordWrap(), false);
+                QVERIFY(as_label->autoFillBackground());
+                QCOMPARE(as_label->font().bold(), want.bold);
+                QCOMPARE(background(as_label),
+                         want.color.value_or(form->palette().color(QPalette::Button)));
+                if (want.bounds.top() == 5) {  // column headers: sized to their text
+                    const QFontMetrics metrics(as_label->font());
+                    QCOMPARE(as_label->geometry(),
+                             QRect(want.bounds.topLeft(),
+                                   QSize(metrics.horizontalAdvance(want.text), metrics.height())));
+                    continue;
+                }
+            } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
+                QCOMPARE(edit->text(), want.text);
+                QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+                QCOMPARE(edit->hasFrame(), true);
+                QCOMPARE(edit->AutoSelect(), true);
+            } else if (auto* button = dynamic_cast<TButton*>(control)) {
+                QCOMPARE(button->text(), want.text);
+                QCOMPARE(button->isDefault(), false);
+                QCOMPARE(button->autoDefault(), true);  // default look while focused
+            }
+            if (want.name == "BarbarianLbl") {
+                // Widened to the left so the bold fallback font is not cut.
+                QCOMPARE(control->geometry().right(), want.bounds.right());
+                QVERIFY(control->width() >=
+                        QFontMetrics(control->font()).horizontalAdvance(want.text));
+                continue;
+            }
+            QCOMPARE(control->geometry(), want.bounds);
+        }
+    }
+
+    void members_are_bound_from_the_description() {
+        for (const ControlDescription& description : calculator_form_description) {
+            QWidget* bound = std::visit(
+                [this](auto member) -> QWidget* { return form.get()->*member; }, description.member);
+            QVERIFY(bound != nullptr);
+            QCOMPARE(bound->objectName(), QString::fromUtf8(description.name));
+        }
+    }
+
+    void description_carries_the_cost_table() {
+        for (const auto& row : races) {
+            std::int32_t sum = 0;
+            for (const auto& column : attributes) {
+                const std::string name = std::string(row.id) + std::string(column.id) + "Lbl";
+                sum += cost(row.race, column.attribute);
+                QCOMPARE(caption(QString::fromStdString(name)),
+                         QString::fromStdString(int_to_str(cost(row.race, column.attribute))));
+            }
+            QCOMPARE(caption(QString::fromUtf8(row.id) + "SumLbl"),
+                     QString::fromStdString(int_to_str(sum)));
+        }
+        QVERIFY(lime_totals().isEmpty());
+    }
+
+    void accessible_names_and_values() {
+        const struct {
+            const char* control;
+            const char* name;
+            const char* value;
+        } cases[] = {{"StrEdt", "STR", "1"},
+                     {"WisEdt", "WIS", "1"},
+                     {"SumBtn", "SUM", ""},
+                     {"HalfelfWisLbl", "Half-elf WIS", "6"},
+                     {"HalfelfSumLbl", "Half-elf total", "64"},
+                     {"HalfelfLbl", "Half-elf:", "Half-elf:"}};
+        for (const auto& test : cases) {
+            auto* widget = form->findChild<QWidget*>(test.control);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible != nullptr);
+            QCOMPARE(accessible->text(QAccessible::Name), QString(test.name));
+            if (dynamic_cast<TLabel*>(widget) != nullptr) {
+                QCOMPARE(accessible->text(QAccessible::Value), QString(test.value));
+            }
+        }
+        set_entries({"2", "2", "2", "2", "2", "2"});
+        form->SumBtn->click();
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->HumanSumLbl)
+                     ->text(QAccessible::Description),
+                 QString("Cheapest"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->TrollSumLbl)
+                     ->text(QAccessible::Description),
+                 QString());
+    }
+
+    void sum_fills_the_sheet_and_highlights_the_cheapest() {
+        show_and_activate();
+        set_entries({"2", "2", "2", "3", "4", "2"});  // INT 3 and WIS 4
+        QTest::mouseClick(form->SumBtn, Qt::LeftButton);
+        // WIS stands fourth on screen, INT fifth.
+        QCOMPARE(caption("BarbarianWisLbl"), QString("54"));
+        QCOMPARE(caption("BarbarianIntLbl"), QString("36"));
+        QCOMPARE(caption("ElfWisLbl"), QString("15"));
+        QCOMPARE(caption("ElfIntLbl"), QString("14"));
+        QCOMPARE(totals(), QStringList({"120", "114", "82", "82", "87", "98", "88", "132"}));
+        QCOMPARE(lime_totals(), QStringList({"Elf"}));  // Elf and Gnome tie: the first wins
+        QCOMPARE(QApplication::focusWidget(), form->SumBtn);
+
+        set_entries({"1", "1", "1", "1", "1", "1"});
+        QTest::mouseClick(form->SumBtn, Qt::LeftButton);
+        QCOMPARE(totals(), QStringList(8, "0"));
+        QCOMPARE(lime_totals(), QStringList({"Barbarian"}));
+    }
+
+    void bad_entry_shows_the_error_and_leaves_the_sheet_as_written() {
+        show_and_activate();
+        set_entries({"2", "2", "2", "2", "2", "2"});
+        form->SumBtn->click();
+        QCOMPARE(lime_totals(), QStringList({"Human"}));
+
+        set_entries({"4", "3", "<b>x</b> <img src=a>", "1", "1", "1"});
+        int boxes = 0;
+        const auto shown = catch_message_box([this] { form->SumBtn->click(); }, &boxes);
+        QVERIFY(shown.has_value());
+        QCOMPARE(boxes, 1);
+        QCOMPARE(shown->text,
+                 QString("'<b>x</b> <img src=a>' is not a valid integer value."));
+        QCOMPARE(shown->format, Qt::PlainText);
+        QCOMPARE(shown->title, Application->Title());
+        QCOMPARE(shown->icon, QMessageBox::Critical);
+        QCOMPARE(shown->buttons, 1);
+        QVERIFY(shown->has_ok);
+        QCOMPARE(shown->modality, Qt::ApplicationModal);
+
+        // Barbarian STR and DEX took their new values; nothing else changed.
+        QCOMPARE(caption("BarbarianStrLbl"), QString("15"));
+        QCOMPARE(caption("BarbarianDexLbl"), QString("16"));
+        QCOMPARE(caption("BarbarianConLbl"), QString("7"));
+        QCOMPARE(caption("DwarfStrLbl"), QString("5"));
+        QCOMPARE(totals(), QStringList({"66", "65", "65", "67", "64", "67", "62", "72"}));
+        QCOMPARE(lime_totals(), QStringList({"Human"}));
+
+        // Corrected, SUM works again.
+        set_entries({"1", "1", "1", "1", "1", "5"});
+        form->SumBtn->click();
+        QCOMPARE(totals(), QStringList(8, "40"));
+        QCOMPARE(lime_totals(), QStringList({"Barbarian"}));
+    }
+
+    void error_message_gets_one_full_stop() {
+        const struct {
+            const char* message;
+            const char* shown;
+        } cases[] = {{"'7.' is not a valid integer value", "'7.' is not a valid integer value."},
+                     {"ends in a stop.", "ends in a stop."},
+                     {"ends in a bang!", "ends in a bang!"},
+                     {"ends in a slash/", "ends in a slash/."},
+                     {"ends in \xC3\xA4", "ends in \xC3\xA4."},
+                     {"", ""}};
+        for (const auto& test : cases) {
+            const auto shown =
+                catch_message_box([&] { Application->ShowException(test.message); });
+            QVERIFY(shown.has_value());
+            QCOMPARE(shown->text, QString::fromUtf8(test.shown));
+        }
+    }
+
+    void first_activation_selects_the_str_entry() {
+        show_and_activate();
+        QCOMPARE(QApplication::focusWidget(), form->StrEdt);
+        QCOMPARE(form->StrEdt->selectedText(), QString("1"));
+        QTest::keyClick(form.get()->StrEdt, Qt::Key_4);
+        QCOMPARE(form->StrEdt->text(), QString("4"));
+        QCOMPARE(caption("BarbarianStrLbl"), QString("5"));  // typing computes nothing
+    }
+
+    void tab_order_wraps_both_ways() {
+        show_and_activate();
+        const QList<QWidget*> order = {form->StrEdt, form->DexEdt, form->ConEdt, form->WisEdt,
+                                       form->IntEdt, form->ChaEdt, form->SumBtn, form->StrEdt};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+            if (auto* edit = dynamic_cast<TEdit*>(order[i])) {
+                QCOMPARE(edit->selectedText(), edit->text());
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form->SumBtn);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form->ChaEdt);
+    }
+
+    void keys_that_run_sum_and_keys_that_do_not() {
+        show_and_activate();
+        set_entries({"2", "2", "2", "2", "2", "2"});
+        const QStringList initial = totals();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(form->StrEdt, key);
+            QCOMPARE(caption("BarbarianStrLbl"), QString("5"));
+        }
+        QCOMPARE(lime_totals(), QStringList());
+
+        form->SumBtn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->SumBtn, Qt::Key_Space);
+        QCOMPARE(lime_totals(), QStringList({"Human"}));
+
+        set_entries({"1", "1", "1", "1", "1", "1"});
+        QTest::keyClick(form->SumBtn, Qt::Key_Return);
+        QCOMPARE(totals(), QStringList(8, "0"));
+        QCOMPARE(QApplication::focusWidget(), form->SumBtn);
+
+        // After a click SUM keeps the focus, so Enter runs it again.
+        set_entries({"3", "1", "1", "1", "1", "1"});
+        QTest::mouseClick(form->SumBtn, Qt::LeftButton);
+        QCOMPARE(caption("TrollStrLbl"), QString("8"));
+        set_entries({"0", "1", "1", "1", "1", "1"});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(caption("TrollStrLbl"), QString("-4"));
+        QCOMPARE(lime_totals(), QStringList({"Gnome"}));
+    }
+
+    void mouse_click_places_the_caret() {
+        show_and_activate();
+        QTest::mouseClick(form->ChaEdt, Qt::LeftButton, {}, QPoint(25, 10));
+        QCOMPARE(QApplication::focusWidget(), form->ChaEdt);
+        QVERIFY(!form->ChaEdt->hasSelectedText());
+        QVERIFY(!form->StrEdt->hasSelectedText());  // the selection went with the focus
+    }
+
+    void scroll_bars_exactly_below_the_controls_extent() {
+        show_and_activate();
+        const QRect troll_total = form->TrollSumLbl->geometry();
+
+        form->resize(460, 203);
+        QTest::qWait(0);
+        QVERIFY(!form->horizontalScrollBar()->isVisible());
+        QVERIFY(!form->verticalScrollBar()->isVisible());
+
+        form->resize(459, 202);
+        QTest::qWait(0);
+        QVERIFY(form->horizontalScrollBar()->isVisible());
+        QVERIFY(form->verticalScrollBar()->isVisible());
+        QCOMPARE(form->TrollSumLbl->geometry(), troll_total);
+
+        // A control gaining the focus while partly hidden is scrolled into view.
+        form->resize(300, 120);
+        form->StrEdt->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form->horizontalScrollBar()->value(), 0);
+        form->SumBtn->setFocus(Qt::TabFocusReason);
+        const QRect visible(-form->client()->pos(), form->viewport()->size());
+        QVERIFY(visible.contains(form->SumBtn->geometry()));
+
+        form->resize(1000, 700);
+        QTest::qWait(0);
+        QVERIFY(!form->horizontalScrollBar()->isVisible());
+        QCOMPARE(form->client()->pos(), QPoint(0, 0));
+        QCOMPARE(form->TrollSumLbl->geometry(), troll_total);
+
+        form->showMaximized();
+        QTest::qWait(0);
+        QCOMPARE(form->client()->pos(), QPoint(0, 0));
+        QCOMPARE(form->TrollSumLbl->geometry(), troll_total);
+    }
+};
+
+int main(int argc, char** argv) {
+    // The shell's own options are taken out of the arguments before anything else sees them.
+    std::vector<char*> arguments(argv, argv + argc);
+    char maximized[] = "-maximized";
+    arguments.insert(arguments.begin() + 1, maximized);
+    arguments.push_back(nullptr);
+    int count = argc + 1;
+    TApplication application(count, arguments.data());
+    if (count != argc || application.show_state() != TApplication::ShowState::maximized) {
+        qCritical("-maximized was not taken from the arguments");
+        return 1;
+    }
+    CalculatorFormTest test;
+    return QTest::qExec(&test, count, arguments.data());
+}
+
+#include "calculator_form_test.moc"
