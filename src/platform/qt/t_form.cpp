@@ -76,19 +76,20 @@ void TForm::scale_controls(int measured_height, double dpi) {
         return scale(value, measured_height, designed_text_height);
     };
     for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (control->testAttribute(Qt::WA_SetFont)) {
-            // A font of its own: designed in pixels, scaled in whole points.
-            QFont font = control->font();
-            const int points = scale(font.pixelSize(), 72, static_cast<int>(std::lround(dpi)));
-            font.setPointSize(std::max(1, scaled(points)));
-            control->setFont(font);
-        }
         const QRect designed = control->geometry();
         QRect bounds(QPoint(scaled(designed.left()), scaled(designed.top())),
                      QPoint(scaled(designed.left() + designed.width()) - 1,
                             scaled(designed.top() + designed.height()) - 1));
         if (const auto* edit = dynamic_cast<TEdit*>(control)) bounds.setHeight(edit->font_height());
         control->setGeometry(bounds);
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            // A font of its own: designed in pixels, scaled in whole points. A label sized to its
+            // text follows the new font from its new left edge.
+            QFont font = control->font();
+            const int points = scale(font.pixelSize(), 72, static_cast<int>(std::lround(dpi)));
+            font.setPointSize(std::max(1, scaled(points)));
+            control->setFont(font);
+        }
     }
 }
 
