@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,32 @@ void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
     }
     if (previous_message_handler != nullptr) previous_message_handler(type, context, message);
 }
+
+// An error box centred on the window that was active, once it knows its final size.
+class ErrorBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        if (owner == nullptr) return;
+        // Our own frame is not known before it is mapped: take the owner's decoration.
+        const QRect owner_frame = owner->frameGeometry();
+        const QSize frame = size() + owner_frame.size() - owner->size();
+        QRect placed(QPoint(), frame);
+        placed.moveCenter(owner_frame.center());
+        if (const QScreen* screen = owner->screen()) {
+            const QRect available = screen->availableGeometry();
+            placed.moveLeft(std::clamp(placed.left(), available.left(),
+                                       std::max(available.left(), available.right() + 1 - frame.width())));
+            placed.moveTop(std::clamp(placed.top(), available.top(),
+                                      std::max(available.top(), available.bottom() + 1 - frame.height())));
+        }
+        move(placed.topLeft());
+    }
+};
 
 int quit_pipe[2] = {-1, -1};
 
@@ -145,8 +173,7 @@ void TApplication::ShowException(std::string_view message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
         text += QLatin1Char('.');
     }
-    // Owned by the active window so that it opens centred on it; application modal.
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
+    ErrorBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Starts the real program on a private Xvfb display and uses it as a person would: types into
+# an entry, clicks SUM, reads the highlight off a screenshot, provokes the error box, closes
+# the window. Usage: e2e_test.sh KORVANE XPROBE [SCREENSHOT]
+set -euo pipefail
+korvane=$1 xprobe=$2 screenshot=${3:-}
+work=$(mktemp -d)
+server=
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$server" ] && kill "$server" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR=$work
+unset QT_QPA_PLATFORM
+
+start() { "$korvane" "$@" 2>"$work/stderr" & app=$!; }
+main_window() { xdotool search --sync --onlyvisible --name '^Korvane Calculator$' | head -n 1; }
+# The window's frame stands at 203,103; controls are placed on its client area from there.
+at() { echo $((203 + $1)) $((103 + $2)); }
+pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info:; }
+shoot() { sleep 0.3; import -window root "$work/shot.png"; }
+
+start
+window=$(main_window)
+[ "$(xdotool getwindowname "$window")" = "Korvane Calculator" ] || fail "window title"
+read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+[ "$x $y $w $h" = "203 103 485 249" ] || fail "window at $x,$y size ${w}x$h"
+
+# There is no window manager to focus the new window, so do what one would.
+xdotool windowfocus --sync "$window"
+# The STR entry has the focus with its "1" selected: typing replaces it.
+xdotool type 4
+xdotool mousemove $(at 430 30) click 1
+shoot
+# (4 - 1) x STR costs: Troll's 12 is the smallest total.
+lime=()
+for row in 0 1 2 3 4 5 6 7; do
+    [ "$(pixel $((203 + 402)) $((103 + 52 + 20 * row)))" = 00FF00 ] && lime+=("$row")
+done
+[ "${lime[*]:-}" = 7 ] || fail "lime totals in rows: ${lime[*]:-none}, expected the Troll row only"
+[ -n "$screenshot" ] && convert "$work/shot.png" -crop 485x249+203+103 +repage "$screenshot"
+
+# A bad DEX entry: one error box, titled with the program's name, centred on the window.
+xdotool mousemove $(at 165 30) click 1
+xdotool key ctrl+a
+xdotool type 'abc'
+xdotool mousemove $(at 430 30) click 1
+box=$(xdotool search --sync --onlyvisible --name '^korvane$' | head -n 1)
+[ "$(xdotool search --onlyvisible --name '^korvane$' | wc -l)" = 1 ] || fail "not one error box"
+read -r bx by bw bh < <(xwininfo -id "$box" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+centre_x=$((bx + bw / 2)) centre_y=$((by + bh / 2))
+[ $((centre_x - 203 - 485 / 2)) -ge -2 ] && [ $((centre_x - 203 - 485 / 2)) -le 2 ] &&
+    [ $((centre_y - 103 - 249 / 2)) -ge -2 ] && [ $((centre_y - 103 - 249 / 2)) -le 2 ] ||
+    fail "error box centred at $centre_x,$centre_y"
+xdotool mousemove $((bx + 5)) $((by + 5))
+xdotool key Return
+for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^korvane$' || true)" ] && break
+    sleep 0.1
+done
+[ -z "$(xdotool search --onlyvisible --name '^korvane$' || true)" ] || fail "error box stayed open"
+kill -0 "$app" || fail "the program ended after the error"
+
+# Closing the window ends the program with exit code 0.
+"$xprobe" close "$window"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" = 0 ] || fail "exit code $status after closing the window"
+
+# So does SIGTERM.
+start
+main_window >/dev/null
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" = 0 ] || fail "exit code $status after SIGTERM"
+
+# Without a display: one line on stderr, exit code 1, no core dump.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$korvane" 2>"$work/stderr" || status=$?
+[ "$status" = 1 ] || fail "exit code $status without a display"
+[ "$(wc -l <"$work/stderr")" = 1 ] || fail "stderr without a display: $(cat "$work/stderr")"
+grep -q 'display' "$work/stderr" || fail "stderr without a display: $(cat "$work/stderr")"
+
+echo "end-to-end: all checks passed"
