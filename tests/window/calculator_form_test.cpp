@@ -137,6 +137,14 @@ private slots:
         QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     }
 
+    void application_icon_is_the_embedded_image() {
+        const QIcon icon = QApplication::windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(32, 32)}));
+        const QImage image = icon.pixmap(32, 32).toImage();
+        QCOMPARE(image.pixelColor(24, 19), QColor(0, 255, 0));  // the lime total
+        QVERIFY(form->windowIcon().cacheKey() == icon.cacheKey());
+    }
+
     void controls_match_the_design() {
         const std::vector<Expected> expected = expected_controls();
         const QList<QWidget*> children =

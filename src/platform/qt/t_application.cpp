@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QResource>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/core/exceptions.h"
 #include "platform/qt/app_title.h"
@@ -84,6 +88,25 @@ protected:
     }
 };
 
+// The program's icon, an XPM image embedded as a resource. Its rows are handed to Qt's own XPM
+// reader directly: going through QImageReader would scan and load every image-format plugin.
+QIcon icon_resource(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) return {};
+    const QByteArray text = resource.uncompressedData();
+    std::vector<QByteArray> rows;
+    for (qsizetype open = text.indexOf('"'); open >= 0; open = text.indexOf('"', open + 1)) {
+        const qsizetype close = text.indexOf('"', open + 1);
+        if (close < 0) break;
+        rows.push_back(text.mid(open + 1, close - open - 1));
+        open = close;
+    }
+    std::vector<const char*> lines;
+    for (const QByteArray& row : rows) lines.push_back(row.constData());
+    lines.push_back(nullptr);
+    return QIcon(QPixmap::fromImage(QImage(lines.data())));
+}
+
 int quit_pipe[2] = {-1, -1};
 
 void on_quit_signal(int) {
@@ -107,7 +130,7 @@ TApplication::TApplication(int& argc, char** argv) {
     const QString executable = QCoreApplication::applicationFilePath();
     title_ = title_from_path(executable);
     QGuiApplication::setDesktopFileName(QFileInfo(executable).fileName());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QApplication::setWindowIcon(icon_resource(QStringLiteral(":/MAINICON")));
     QAccessible::installFactory(TLabel::accessible_interface);
     watch_quit_signals();
     Application = this;

@@ -1,6 +1,7 @@
 #include "platform/qt/t_form.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
@@ -21,6 +22,16 @@ double screen_dpi() {
     return screen != nullptr ? screen->logicalDotsPerInch() : TForm::designed_dpi;
 }
 
+// The designed face where it is installed, else DejaVu Sans. Naming a face that is not installed
+// would send fontconfig on a costly search for substitutes that lands on DejaVu Sans anyway.
+QString window_font_family() {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif"}) {
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) return QLatin1String(family);
+    }
+    return QStringLiteral("DejaVu Sans");
+}
+
 }  // namespace
 
 TForm::TForm() : client_(new QWidget) {
@@ -33,8 +44,7 @@ TForm::TForm() : client_(new QWidget) {
     // The designed font height follows the screen density; Loaded() measures what it gives.
     const double dpi = screen_dpi();
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies({window_font_family()});
     font.setPixelSize(dpi == designed_dpi ? designed_font_pixels
                                           : static_cast<int>(std::lround(designed_font_pixels * dpi / designed_dpi)));
     setFont(font);
