@@ -4,6 +4,8 @@
 //                                prints "<ms from launch to map> <peak resident KiB>", the peak
 //                                read once the window has settled; then ends it with SIGTERM
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -11,19 +13,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
+// xcb hands out replies and events allocated with malloc.
+template <class T>
+using XcbPtr =
+    std::unique_ptr<T,
+                    decltype([](T* p) { std::free(p); })>;  // NOLINT(cppcoreguidelines-no-malloc)
+
 xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str());
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return result;
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str());
+    const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 int close_window(xcb_connection_t* connection, xcb_window_t window) {
@@ -60,11 +66,12 @@ int launch(xcb_connection_t* connection, xcb_screen_t* screen, char** command) {
         _exit(127);
     }
     double map_ms = -1;
-    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
-        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-        std::free(event);
-        if (mapped) {
-            map_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (XcbPtr<xcb_generic_event_t> event(xcb_wait_for_event(connection)); event != nullptr;
+         event.reset(xcb_wait_for_event(connection))) {
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            map_ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             break;
         }
     }
@@ -89,7 +96,8 @@ int main(int argc, char** argv) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     int result = 2;
     if (command == "close") {
-        result = close_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
+        result =
+            close_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "launch") {
         result = launch(connection, screen, argv + 2);
     } else {

@@ -27,4 +27,6 @@ protected:
     CostSheet() = default;
     CostSheet(const CostSheet&) = default;
     CostSheet& operator=(const CostSheet&) = default;
+    CostSheet(CostSheet&&) = default;
+    CostSheet& operator=(CostSheet&&) = default;
 };

@@ -58,8 +58,12 @@ inline constexpr std::array<std::array<std::int32_t, attributes.size()>, races.s
     {4, 14, 4, 20, 20, 10},
 }};
 
-constexpr std::size_t index(Race race) { return static_cast<std::size_t>(race); }
-constexpr std::size_t index(Attribute attribute) { return static_cast<std::size_t>(attribute); }
+constexpr std::size_t index(Race race) {
+    return static_cast<std::size_t>(race);
+}
+constexpr std::size_t index(Attribute attribute) {
+    return static_cast<std::size_t>(attribute);
+}
 
 constexpr std::int32_t cost(Race race, Attribute attribute) {
     return RaceCosts[index(race)][index(attribute)];

@@ -14,8 +14,7 @@ template <class Control>
 Control* place(TForm& form, const ControlDescription& description) {
     auto* control = new Control(form.client());
     control->setObjectName(to_qstring(description.name));
-    control->setGeometry(description.left, description.top, description.width,
-                         description.height);
+    control->setGeometry(description.left, description.top, description.width, description.height);
     if (!description.accessible_name.empty()) {
         control->setAccessibleName(to_qstring(description.accessible_name));
     }
@@ -40,11 +39,11 @@ void dress(TLabel& label, const ControlDescription& description, const QFont& he
     label.SetAutoSize(description.look == Look::column_header);
 }
 
-void dress(TEdit& edit, const ControlDescription& description, const QFont&) {
+void dress(TEdit& edit, const ControlDescription& description, const QFont& /*header_font*/) {
     edit.SetText(description.text);
 }
 
-void dress(TButton& button, const ControlDescription& description, const QFont&) {
+void dress(TButton& button, const ControlDescription& description, const QFont& /*header_font*/) {
     button.SetCaption(description.text);
 }
 
@@ -77,8 +76,9 @@ TCalculatorForm::TCalculatorForm() {
     for (const ControlDescription& description : calculator_form_description) {
         std::visit(
             [&](auto member) {
-                using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
-                Control* control = place<Control>(*this, description);
+                using Control =
+                    std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                auto* control = place<Control>(*this, description);
                 dress(*control, description, header_font);
                 this->*member = control;
             },

@@ -18,8 +18,8 @@ enum class Look {
     total,  // centred on white
 };
 
-using ControlMember = std::variant<TLabel* TCalculatorForm::*, TEdit* TCalculatorForm::*,
-                                   TButton* TCalculatorForm::*>;
+using ControlMember = std::variant<TLabel * TCalculatorForm::*, TEdit * TCalculatorForm::*,
+                                   TButton * TCalculatorForm::*>;
 
 struct ControlDescription {
     std::string_view name;

@@ -9,9 +9,9 @@
 namespace {
 
 struct SheetMembers {
-    std::array<TEdit* TCalculatorForm::*, attributes.size()> entries{};
-    std::array<std::array<TLabel* TCalculatorForm::*, attributes.size()>, races.size()> cells{};
-    std::array<TLabel* TCalculatorForm::*, races.size()> totals{};
+    std::array<TEdit * TCalculatorForm::*, attributes.size()> entries{};
+    std::array<std::array<TLabel * TCalculatorForm::*, attributes.size()>, races.size()> cells{};
+    std::array<TLabel * TCalculatorForm::*, races.size()> totals{};
 };
 
 template <class Control>
@@ -51,7 +51,9 @@ TLabel& FormSheet::cell(Race race, Attribute attribute) const {
     return *(form_.*sheet_members().cells[index(race)][index(attribute)]);
 }
 
-TLabel& FormSheet::total(Race race) const { return *(form_.*sheet_members().totals[index(race)]); }
+TLabel& FormSheet::total(Race race) const {
+    return *(form_.*sheet_members().totals[index(race)]);
+}
 
 std::string FormSheet::entry_text(Attribute attribute) const {
     return (form_.*sheet_members().entries[index(attribute)])->Text();
@@ -65,9 +67,13 @@ void FormSheet::set_cell_text(Race race, Attribute attribute, std::string_view t
     cell(race, attribute).SetCaption(text);
 }
 
-std::string FormSheet::total_text(Race race) const { return total(race).Caption(); }
+std::string FormSheet::total_text(Race race) const {
+    return total(race).Caption();
+}
 
-void FormSheet::set_total_text(Race race, std::string_view text) { total(race).SetCaption(text); }
+void FormSheet::set_total_text(Race race, std::string_view text) {
+    total(race).SetCaption(text);
+}
 
 void FormSheet::set_total_color(Race race, TColor color) {
     TLabel& label = total(race);

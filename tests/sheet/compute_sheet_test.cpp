@@ -25,8 +25,8 @@ std::vector<std::string> replace_all(std::vector<std::string> lines, const std::
 
 std::size_t lime_row(const RecordingSheet& sheet) {
     EXPECT_EQ(std::count(sheet.colors.begin(), sheet.colors.end(), clLime), 1);
-    return static_cast<std::size_t>(
-        std::find(sheet.colors.begin(), sheet.colors.end(), clLime) - sheet.colors.begin());
+    return static_cast<std::size_t>(std::find(sheet.colors.begin(), sheet.colors.end(), clLime) -
+                                    sheet.colors.begin());
 }
 
 TEST(ComputeSheet, ReadsAndWritesInTheFixedOrder) {
@@ -34,11 +34,25 @@ TEST(ComputeSheet, ReadsAndWritesInTheFixedOrder) {
     compute_sheet(sheet);
 
     const std::vector<std::string> barbarian_row = {
-        "entry Str", "set cell BarbarianStr 5",  "entry Dex", "set cell BarbarianDex 8",
-        "entry Con", "set cell BarbarianCon 7",  "entry Int", "set cell BarbarianInt 18",
-        "entry Wis", "set cell BarbarianWis 18", "entry Cha", "set cell BarbarianCha 10",
-        "cell BarbarianStr", "cell BarbarianDex", "cell BarbarianCon", "cell BarbarianInt",
-        "cell BarbarianWis", "cell BarbarianCha", "set total Barbarian 66",
+        "entry Str",
+        "set cell BarbarianStr 5",
+        "entry Dex",
+        "set cell BarbarianDex 8",
+        "entry Con",
+        "set cell BarbarianCon 7",
+        "entry Int",
+        "set cell BarbarianInt 18",
+        "entry Wis",
+        "set cell BarbarianWis 18",
+        "entry Cha",
+        "set cell BarbarianCha 10",
+        "cell BarbarianStr",
+        "cell BarbarianDex",
+        "cell BarbarianCon",
+        "cell BarbarianInt",
+        "cell BarbarianWis",
+        "cell BarbarianCha",
+        "set total Barbarian 66",
     };
     std::vector<std::string> expected;
     for (const auto& row : races) {
@@ -80,24 +94,34 @@ TEST(ComputeSheet, ReadsAndWritesInTheFixedOrder) {
 TEST(ComputeSheet, WorkedResults) {
     constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
     const struct {
-        const char* name;
+        const char* name{};
         Entries entries;
-        std::array<std::int32_t, 8> totals;
-        std::size_t lime;
+        std::array<std::int32_t, 8> totals{};
+        std::size_t lime{};
     } cases[] = {
         {"all 1 ties at 0", {"1", "1", "1", "1", "1", "1"}, {0, 0, 0, 0, 0, 0, 0, 0}, 0},
-        {"all 2 gives the costs", {"2", "2", "2", "2", "2", "2"},
-         {66, 65, 65, 67, 64, 67, 62, 72}, 6},
+        {"all 2 gives the costs",
+         {"2", "2", "2", "2", "2", "2"},
+         {66, 65, 65, 67, 64, 67, 62, 72},
+         6},
         {"CHA 5 ties at 40", {"1", "1", "1", "1", "1", "5"}, {40, 40, 40, 40, 40, 40, 40, 40}, 0},
         {"STR 0 negates", {"0", "1", "1", "1", "1", "1"}, {-5, -5, -13, -20, -12, -18, -11, -4}, 3},
-        {"STR max wraps", {"2147483647", "1", "1", "1", "1", "1"},
-         {int_max - 9, int_max - 9, int_max - 25, -40, -24, -36, int_max - 21, -8}, 3},
-        {"STR min wraps", {"-2147483648", "1", "1", "1", "1", "1"},
-         {int_max - 4, int_max - 4, int_max - 12, -20, -12, -18, int_max - 10, -4}, 3},
-        {"every accepted form", {"   7", "+7", "0007", "$7", "0x7", "X7"},
-         {396, 390, 390, 402, 384, 402, 372, 432}, 6},
-        {"hex minus one and ten", {"$FFFFFFFF", "010", "-0", "1", "1", "1"},
-         {55, 111, 44, 3, 51, -24, 37, 114}, 5},
+        {"STR max wraps",
+         {"2147483647", "1", "1", "1", "1", "1"},
+         {int_max - 9, int_max - 9, int_max - 25, -40, -24, -36, int_max - 21, -8},
+         3},
+        {"STR min wraps",
+         {"-2147483648", "1", "1", "1", "1", "1"},
+         {int_max - 4, int_max - 4, int_max - 12, -20, -12, -18, int_max - 10, -4},
+         3},
+        {"every accepted form",
+         {"   7", "+7", "0007", "$7", "0x7", "X7"},
+         {396, 390, 390, 402, 384, 402, 372, 432},
+         6},
+        {"hex minus one and ten",
+         {"$FFFFFFFF", "010", "-0", "1", "1", "1"},
+         {55, 111, 44, 3, 51, -24, 37, 114},
+         5},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -154,8 +178,9 @@ TEST(ComputeSheet, FailedRunStopsInTheBarbarianRowAndLeavesTheRest) {
                     row.race == Race::Barbarian && index(column.attribute) < test.cells_written;
                 const auto& cell = sheet.cells[index(row.race)][index(column.attribute)];
                 if (written) {
-                    EXPECT_EQ(cell, int_to_str((str_to_int(test.entries[index(column.attribute)]) - 1) *
-                                               cost(row.race, column.attribute)));
+                    EXPECT_EQ(cell,
+                              int_to_str((str_to_int(test.entries[index(column.attribute)]) - 1) *
+                                         cost(row.race, column.attribute)));
                 } else {
                     EXPECT_EQ(cell, before.cells[index(row.race)][index(column.attribute)])
                         << row.id << column.id;

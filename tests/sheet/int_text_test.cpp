@@ -55,23 +55,72 @@ TEST(StrToInt, AcceptsTheDecimalAndHexadecimalForms) {
 TEST(StrToInt, RejectsEverythingElseNamingTheWholeText) {
     const std::string rejected[] = {
         // Nothing to read.
-        "", " ", "     ",
+        "",
+        " ",
+        "     ",
         // Blanks other than a leading space.
-        "7 ", " 7 ", "\t7", "7\t", "\n7", "\xC2\xA0" "7", "7\r",
+        "7 ",
+        " 7 ",
+        "\t7",
+        "7\t",
+        "\n7",
+        "\u00A07",  // a no-break space
+        "7\r",
         // Signs and prefixes without digits, or in combination.
-        "+", "-", "$", "x", "X", "0x", "0X", "--7", "+-7", "-+7", "- 7",
-        "-$5", "+$5", "-0x5", "+x5", "$-5", "0x-5", "$$5", "0x0x5", "x$5",
+        "+",
+        "-",
+        "$",
+        "x",
+        "X",
+        "0x",
+        "0X",
+        "--7",
+        "+-7",
+        "-+7",
+        "- 7",
+        "-$5",
+        "+$5",
+        "-0x5",
+        "+x5",
+        "$-5",
+        "0x-5",
+        "$$5",
+        "0x0x5",
+        "x$5",
         // Not whole decimal numbers.
-        "7.0", "7.", ".7", "1e3", "1E3", "7a", "a7", "0b1", "seven", "1,000", "1_000", "0o7",
+        "7.0",
+        "7.",
+        ".7",
+        "1e3",
+        "1E3",
+        "7a",
+        "a7",
+        "0b1",
+        "seven",
+        "1,000",
+        "1_000",
+        "0o7",
         // Non-ASCII digits and stray bytes.
         "\xEF\xBC\x97",  // full-width 7
         "\xD9\xA7",      // Arabic-Indic 7
-        "7\0"s, "\0" "7"s, "1\0" "2"s,
+        "7\0"s,
+        "\0"
+        "7"s,
+        "1\0"
+        "2"s,
         // Hexadecimal digits in a decimal, and hex digits past the pattern.
-        "7F", "$G", "$7G", "0x7 ",
+        "7F",
+        "$G",
+        "$7G",
+        "0x7 ",
         // Out of range.
-        "2147483648", "-2147483649", "+2147483648", "99999999999999999999999999",
-        "$100000000", "0x1FFFFFFFF", "$FFFFFFFFFFFFFFFFFFFFFFFF",
+        "2147483648",
+        "-2147483649",
+        "+2147483648",
+        "99999999999999999999999999",
+        "$100000000",
+        "0x1FFFFFFFF",
+        "$FFFFFFFFFFFFFFFFFFFFFFFF",
     };
     for (const auto& text : rejected) {
         SCOPED_TRACE("text: \"" + text + "\"");
@@ -100,8 +149,12 @@ TEST(IntToStr, WritesPlainDecimalThatReadsBack) {
         std::int32_t value;
         std::string_view text;
     } cases[] = {
-        {0, "0"}, {7, "7"}, {-7, "-7"}, {1000000, "1000000"},
-        {int_max, "2147483647"}, {int_min, "-2147483648"},
+        {0, "0"},
+        {7, "7"},
+        {-7, "-7"},
+        {1000000, "1000000"},
+        {int_max, "2147483647"},
+        {int_min, "-2147483648"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(int_to_str(value), text);

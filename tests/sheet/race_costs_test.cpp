@@ -32,10 +32,10 @@ TEST(RaceCosts, MatchesTheTableWithItsRowSums) {
 }
 
 TEST(RaceCosts, ListsRacesAndAttributesInTheirOrders) {
-    const std::string_view ids[] = {"Barbarian", "Dwarf", "Elf",   "Gnome",
+    const std::string_view ids[] = {"Barbarian", "Dwarf",  "Elf",   "Gnome",
                                     "Halfelf",   "Hobbit", "Human", "Troll"};
-    const std::string_view captions[] = {"Barbarian:", "Dwarf:", "Elf:",   "Gnome:",
-                                         "Half-elf:",  "Hobbit:", "Human:", "Troll:"};
+    const std::string_view captions[] = {
+        "Barbarian:", "Dwarf:", "Elf:", "Gnome:", "Half-elf:", "Hobbit:", "Human:", "Troll:"};
     for (std::size_t i = 0; i < races.size(); ++i) {
         EXPECT_EQ(index(races[i].race), i);
         EXPECT_EQ(races[i].id, ids[i]);

@@ -1,3 +1,5 @@
+#include "window/calculator_form.h"
+
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QScrollBar>
@@ -9,7 +11,6 @@
 #include "platform/core/int_text.h"
 #include "platform/qt/t_application.h"
 #include "sheet/race_costs.h"
-#include "window/calculator_form.h"
 #include "window/calculator_form_description.h"
 
 namespace {
@@ -25,10 +26,10 @@ struct Expected {
     bool bold;
 };
 
-const char* const race_ids[] = {"Barbarian", "Dwarf", "Elf", "Gnome",
+const char* const race_ids[] = {"Barbarian", "Dwarf",  "Elf",   "Gnome",
                                 "Halfelf",   "Hobbit", "Human", "Troll"};
-const char* const race_captions[] = {"Barbarian:", "Dwarf:", "Elf:",   "Gnome:",
-                                     "Half-elf:",  "Hobbit:", "Human:", "Troll:"};
+const char* const race_captions[] = {
+    "Barbarian:", "Dwarf:", "Elf:", "Gnome:", "Half-elf:", "Hobbit:", "Human:", "Troll:"};
 const int row_tops[] = {50, 70, 90, 110, 130, 150, 170, 190};
 struct Column {
     const char* id;
@@ -40,7 +41,7 @@ struct Column {
 const Column columns[] = {{"Str", "STR:", 100, 30}, {"Dex", "DEX:", 150, 30},
                           {"Con", "CON:", 200, 31}, {"Int", "INT:", 300, 26},
                           {"Wis", "WIS:", 250, 29}, {"Cha", "CHA:", 350, 30}};
-const int costs[8][6] = {{5, 8, 7, 18, 18, 10},  {5, 14, 5, 13, 18, 10}, {13, 10, 20, 7, 5, 10},
+const int costs[8][6] = {{5, 8, 7, 18, 18, 10},  {5, 14, 5, 13, 18, 10},  {13, 10, 20, 7, 5, 10},
                          {20, 7, 20, 5, 5, 10},  {12, 10, 15, 11, 6, 10}, {18, 3, 15, 11, 10, 10},
                          {11, 8, 13, 14, 6, 10}, {4, 14, 4, 20, 20, 10}};
 const int row_sums[] = {66, 65, 65, 67, 64, 67, 62, 72};
@@ -62,8 +63,13 @@ std::vector<Expected> expected_controls() {
                             std::nullopt, true});
     }
     for (const auto& column : columns) {
-        controls.push_back({QString(column.id) + "Edt", "TEdit", QRect(column.left, 20, 30, 21),
-                            "1", {}, std::nullopt, false});
+        controls.push_back({QString(column.id) + "Edt",
+                            "TEdit",
+                            QRect(column.left, 20, 30, 21),
+                            "1",
+                            {},
+                            std::nullopt,
+                            false});
     }
     for (int col = 0; col < 6; ++col) {
         for (int row = 0; row < 8; ++row) {
@@ -89,7 +95,9 @@ QString type_of(QWidget* widget) {
     return "other";
 }
 
-QColor background(QWidget* widget) { return widget->palette().color(widget->backgroundRole()); }
+QColor background(QWidget* widget) {
+    return widget->palette().color(widget->backgroundRole());
+}
 
 }  // namespace
 
@@ -195,8 +203,9 @@ private slots:
 
     void members_are_bound_from_the_description() {
         for (const ControlDescription& description : calculator_form_description) {
-            QWidget* bound = std::visit(
-                [this](auto member) -> QWidget* { return form.get()->*member; }, description.member);
+            QWidget* bound =
+                std::visit([this](auto member) -> QWidget* { return form.get()->*member; },
+                           description.member);
             QVERIFY(bound != nullptr);
             QCOMPARE(bound->objectName(), QString::fromUtf8(description.name));
         }
@@ -277,8 +286,7 @@ private slots:
         const auto shown = catch_message_box([this] { form->SumBtn->click(); }, &boxes);
         QVERIFY(shown.has_value());
         QCOMPARE(boxes, 1);
-        QCOMPARE(shown->text,
-                 QString("'<b>x</b> <img src=a>' is not a valid integer value."));
+        QCOMPARE(shown->text, QString("'<b>x</b> <img src=a>' is not a valid integer value."));
         QCOMPARE(shown->format, Qt::PlainText);
         QCOMPARE(shown->title, Application->Title());
         QCOMPARE(shown->icon, QMessageBox::Critical);
@@ -312,8 +320,7 @@ private slots:
                      {"ends in \xC3\xA4", "ends in \xC3\xA4."},
                      {"", ""}};
         for (const auto& test : cases) {
-            const auto shown =
-                catch_message_box([&] { Application->ShowException(test.message); });
+            const auto shown = catch_message_box([&] { Application->ShowException(test.message); });
             QVERIFY(shown.has_value());
             QCOMPARE(shown->text, QString::fromUtf8(test.shown));
         }
@@ -323,7 +330,7 @@ private slots:
         show_and_activate();
         QCOMPARE(QApplication::focusWidget(), form->StrEdt);
         QCOMPARE(form->StrEdt->selectedText(), QString("1"));
-        QTest::keyClick(form.get()->StrEdt, Qt::Key_4);
+        QTest::keyClick(form->StrEdt, Qt::Key_4);
         QCOMPARE(form->StrEdt->text(), QString("4"));
         QCOMPARE(caption("BarbarianStrLbl"), QString("5"));  // typing computes nothing
     }

@@ -57,8 +57,7 @@ private slots:
 
         // The window keeps its size; the larger sheet is reached through the scroll bars.
         QCOMPARE(form.size(), QSize(485, 249));
-        QCOMPARE(form.client()->size(),
-                 QSize(scaled(460, measured), scaled(190 + 13, measured)));
+        QCOMPARE(form.client()->size(), QSize(scaled(460, measured), scaled(190 + 13, measured)));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.horizontalScrollBar()->isVisible());

@@ -30,9 +30,12 @@ inline std::optional<ShownBox> catch_message_box(const std::function<void()>& ac
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) return;
         ++count;
-        shown = ShownBox{box->windowTitle(),         box->text(),
-                         box->icon(),                box->textFormat(),
-                         box->windowModality(),      box->buttons().size(),
+        shown = ShownBox{box->windowTitle(),
+                         box->text(),
+                         box->icon(),
+                         box->textFormat(),
+                         box->windowModality(),
+                         box->buttons().size(),
                          box->button(QMessageBox::Ok) != nullptr};
         box->button(QMessageBox::Ok)->click();
     });

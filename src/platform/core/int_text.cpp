@@ -19,7 +19,9 @@ namespace {
     throw EConvertError(std::move(message));
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool is_hex_digit(char c) {
     return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -31,7 +33,8 @@ bool read_digits(std::string_view digits, int base, std::uint64_t& value) {
     if (digits.empty()) return false;
     const auto valid = base == 16 ? is_hex_digit : is_digit;
     if (!std::all_of(digits.begin(), digits.end(), valid)) return false;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     return error == std::errc{} && end == digits.data() + digits.size();
 }
 
@@ -50,15 +53,15 @@ std::int32_t str_to_int(std::string_view text) {
 
     std::uint64_t magnitude = 0;
     if (const auto hex = hex_digits(number)) {
-        if (!read_digits(*hex, 16, magnitude) || magnitude > std::numeric_limits<std::uint32_t>::max()) {
+        if (!read_digits(*hex, 16, magnitude) ||
+            magnitude > std::numeric_limits<std::uint32_t>::max()) {
             fail(text);
         }
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
     }
 
     const bool negative = number.starts_with('-');
-    const std::string_view digits =
-        negative || number.starts_with('+') ? number.substr(1) : number;
+    const std::string_view digits = negative || number.starts_with('+') ? number.substr(1) : number;
     constexpr std::uint64_t max_positive = std::numeric_limits<std::int32_t>::max();
     if (!read_digits(digits, 10, magnitude) || magnitude > max_positive + (negative ? 1 : 0)) {
         fail(text);

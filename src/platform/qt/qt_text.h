@@ -10,4 +10,6 @@ inline QString to_qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-inline std::string to_std_string(const QString& text) { return text.toStdString(); }
+inline std::string to_std_string(const QString& text) {
+    return text.toStdString();
+}

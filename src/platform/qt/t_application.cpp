@@ -1,5 +1,8 @@
 #include "platform/qt/t_application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QFileInfo>
 #include <QIcon>
@@ -12,9 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/core/exceptions.h"
@@ -51,7 +52,8 @@ QString platform_problem;
 void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
                              const QString& message) {
     if (type == QtFatalMsg) {
-        const QString reason = platform_problem.isEmpty() ? message.section('\n', 0, 0) : platform_problem;
+        const QString reason =
+            platform_problem.isEmpty() ? message.section('\n', 0, 0) : platform_problem;
         std::fprintf(stderr, "%s: cannot open a display: %s\n", program_name, qPrintable(reason));
         std::_Exit(EXIT_FAILURE);
     }
@@ -79,10 +81,12 @@ protected:
         placed.moveCenter(owner_frame.center());
         if (const QScreen* screen = owner->screen()) {
             const QRect available = screen->availableGeometry();
-            placed.moveLeft(std::clamp(placed.left(), available.left(),
-                                       std::max(available.left(), available.right() + 1 - frame.width())));
-            placed.moveTop(std::clamp(placed.top(), available.top(),
-                                      std::max(available.top(), available.bottom() + 1 - frame.height())));
+            placed.moveLeft(
+                std::clamp(placed.left(), available.left(),
+                           std::max(available.left(), available.right() + 1 - frame.width())));
+            placed.moveTop(
+                std::clamp(placed.top(), available.top(),
+                           std::max(available.top(), available.bottom() + 1 - frame.height())));
         }
         move(placed.topLeft());
     }
@@ -102,14 +106,15 @@ QIcon icon_resource(const QString& path) {
         open = close;
     }
     std::vector<const char*> lines;
+    lines.reserve(rows.size() + 1);
     for (const QByteArray& row : rows) lines.push_back(row.constData());
     lines.push_back(nullptr);
-    return QIcon(QPixmap::fromImage(QImage(lines.data())));
+    return {QPixmap::fromImage(QImage(lines.data()))};
 }
 
 int quit_pipe[2] = {-1, -1};
 
-void on_quit_signal(int) {
+void on_quit_signal(int /*signal*/) {
     const char byte = 0;
     [[maybe_unused]] const auto written = ::write(quit_pipe[1], &byte, 1);
 }
@@ -197,7 +202,7 @@ void TApplication::ShowException(std::string_view message) {
         text += QLatin1Char('.');
     }
     ErrorBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                 QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -26,6 +26,8 @@ public:
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
+    TApplication(TApplication&&) = delete;
+    TApplication& operator=(TApplication&&) = delete;
 
     void Initialize() {}
 

@@ -15,11 +15,17 @@ constexpr int border_allowance = 8;
 // No length limit of our own: QLineEdit's own maximum applies.
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
-std::string TEdit::Text() const { return to_std_string(text()); }
+std::string TEdit::Text() const {
+    return to_std_string(text());
+}
 
-void TEdit::SetText(std::string_view text) { setText(to_qstring(text)); }
+void TEdit::SetText(std::string_view text) {
+    setText(to_qstring(text));
+}
 
-int TEdit::font_height() const { return QFontMetrics(font()).height() + border_allowance; }
+int TEdit::font_height() const {
+    return QFontMetrics(font()).height() + border_allowance;
+}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);

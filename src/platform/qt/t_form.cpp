@@ -27,7 +27,8 @@ double screen_dpi() {
 QString window_font_family() {
     const QStringList installed = QFontDatabase::families();
     for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif"}) {
-        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) return QLatin1String(family);
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive))
+            return QLatin1String(family);
     }
     return QStringLiteral("DejaVu Sans");
 }
@@ -46,7 +47,8 @@ TForm::TForm() : client_(new QWidget) {
     QFont font;
     font.setFamilies({window_font_family()});
     font.setPixelSize(dpi == designed_dpi ? designed_font_pixels
-                                          : static_cast<int>(std::lround(designed_font_pixels * dpi / designed_dpi)));
+                                          : static_cast<int>(std::lround(designed_font_pixels *
+                                                                         dpi / designed_dpi)));
     setFont(font);
 
     // Bring a control that gains the focus fully into view, however it got there.
@@ -55,7 +57,9 @@ TForm::TForm() : client_(new QWidget) {
     });
 }
 
-void TForm::SetCaption(std::string_view caption) { setWindowTitle(to_qstring(caption)); }
+void TForm::SetCaption(std::string_view caption) {
+    setWindowTitle(to_qstring(caption));
+}
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     frame_size_ = QSize(width, height);

@@ -14,7 +14,7 @@ public:
     explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override {
-        const QString caption = static_cast<const QLabel*>(widget())->text();
+        QString caption = static_cast<const QLabel*>(widget())->text();
         if (kind == QAccessible::Value) return caption;
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return caption;
         return QAccessibleWidget::text(kind);
@@ -36,7 +36,9 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-std::string TLabel::Caption() const { return to_std_string(text()); }
+std::string TLabel::Caption() const {
+    return to_std_string(text());
+}
 
 void TLabel::SetCaption(std::string_view caption) {
     const QString text = to_qstring(caption);
@@ -59,9 +61,9 @@ void TLabel::SetColor(TColor color) {
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
-    const Qt::Alignment horizontal = alignment == TAlignment::taCenter        ? Qt::AlignHCenter
+    const Qt::Alignment horizontal = alignment == TAlignment::taCenter         ? Qt::AlignHCenter
                                      : alignment == TAlignment::taRightJustify ? Qt::AlignRight
-                                                                                : Qt::AlignLeft;
+                                                                               : Qt::AlignLeft;
     setAlignment(horizontal | Qt::AlignTop);
 }
 
