@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "message_box_catcher.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/int_text.h"
 #include "platform/qt/t_application.h"
 #include "sheet/race_costs.h"
@@ -324,6 +325,16 @@ private slots:
             QVERIFY(shown.has_value());
             QCOMPARE(shown->text, QString::fromUtf8(test.shown));
         }
+    }
+
+    void handler_boundary_catches_and_drops_aborts() {
+        int boxes = -1;
+        catch_message_box([] { call_handler([] { throw EAbort("quietly"); }); }, &boxes);
+        QCOMPARE(boxes, 0);
+        const auto shown =
+            catch_message_box([] { call_handler([] { throw EConvertError("bad"); }); });
+        QVERIFY(shown.has_value());
+        QCOMPARE(shown->text, QString("bad."));
     }
 
     void first_activation_selects_the_str_entry() {
