@@ -46,9 +46,7 @@ TForm::TForm() : client_(new QWidget) {
     const double dpi = screen_dpi();
     QFont font;
     font.setFamilies({window_font_family()});
-    font.setPixelSize(dpi == designed_dpi ? designed_font_pixels
-                                          : static_cast<int>(std::lround(designed_font_pixels *
-                                                                         dpi / designed_dpi)));
+    font.setPixelSize(static_cast<int>(std::lround(designed_font_pixels * dpi / designed_dpi)));
     setFont(font);
 
     // Bring a control that gains the focus fully into view, however it got there.
@@ -75,8 +73,7 @@ void TForm::Loaded() {
     const int measured = QFontMetrics(font()).height();
     if (measured != designed_text_height) scale_controls(measured, screen_dpi());
 
-    std::stable_sort(tab_order_.begin(), tab_order_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::ranges::stable_sort(tab_order_, {}, &std::pair<int, QWidget*>::first);
     for (std::size_t i = 1; i < tab_order_.size(); ++i) {
         setTabOrder(tab_order_[i - 1].second, tab_order_[i].second);
     }
