@@ -392,6 +392,30 @@ private slots:
         QCOMPARE(lime_totals(), QStringList({"Gnome"}));
     }
 
+    void selection_is_hidden_while_the_window_is_inactive() {
+        show_and_activate();
+        QVERIFY(form->StrEdt->hasSelectedText());
+        const QColor highlight =
+            form->StrEdt->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto shows_highlight = [&] {
+            const QImage image = form->StrEdt->grab().toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixelColor(x, y) == highlight) return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(shows_highlight());
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(form->StrEdt->hasSelectedText());  // kept for when the window comes back
+        QVERIFY(!shows_highlight());
+    }
+
     void mouse_click_places_the_caret() {
         show_and_activate();
         QTest::mouseClick(form->ChaEdt, Qt::LeftButton, {}, QPoint(25, 10));

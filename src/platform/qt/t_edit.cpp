@@ -13,7 +13,14 @@ constexpr int border_allowance = 8;
 }  // namespace
 
 // No length limit of our own: QLineEdit's own maximum applies.
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Inactive, QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Inactive, QPalette::Text));
+    setPalette(palette);
+}
 
 std::string TEdit::Text() const {
     return to_std_string(text());

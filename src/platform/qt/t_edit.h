@@ -3,7 +3,8 @@
 // A single-line entry field. It accepts any text (nothing is validated while typing) and, with
 // AutoSelect, selects its whole text whenever it gains the focus from the keyboard or the
 // program; a mouse click places the caret instead. Its selection is hidden while it is not
-// focused (Qt drops it when the focus moves to another control).
+// focused (HideSelection): Qt drops it when the focus moves to another control, and while the
+// window is inactive it is kept but not drawn.
 
 #include <QLineEdit>
 #include <string>
