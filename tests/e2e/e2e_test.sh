@@ -89,6 +89,16 @@ wait "$app" || status=$?
 app=
 [ "$status" = 0 ] || fail "exit code $status after SIGTERM"
 
+# The launch options ask the window manager for a minimized or a maximized window.
+start -iconic
+window=$(xdotool search --sync --name '^Korvane Calculator$' | head -n 1)
+xprop -id "$window" WM_HINTS | grep -q 'Initial state is Iconic State' || fail "-iconic"
+kill -TERM "$app" && wait "$app" && app=
+start -maximized
+window=$(main_window)
+xprop -id "$window" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' || fail "-maximized"
+kill -TERM "$app" && wait "$app" && app=
+
 # Without a display: one line on stderr, exit code 1, no core dump.
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$korvane" 2>"$work/stderr" || status=$?
