@@ -27,14 +27,18 @@ start() { "$korvane" "$@" 2>"$work/stderr" & app=$!; }
 main_window() { xdotool search --sync --onlyvisible --name '^Korvane Calculator$' | head -n 1; }
 # The window's frame stands at 203,103; controls are placed on its client area from there.
 at() { echo $((203 + $1)) $((103 + $2)); }
+# Left, top, width and height of a window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
 pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info:; }
 shoot() { sleep 0.3; import -window root "$work/shot.png"; }
 
 start
 window=$(main_window)
 [ "$(xdotool getwindowname "$window")" = "Korvane Calculator" ] || fail "window title"
-read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+read -r x y w h < <(geometry "$window")
 [ "$x $y $w $h" = "203 103 485 249" ] || fail "window at $x,$y size ${w}x$h"
 
 # There is no window manager to focus the new window, so do what one would.
@@ -58,8 +62,7 @@ xdotool type 'abc'
 xdotool mousemove $(at 430 30) click 1
 box=$(xdotool search --sync --onlyvisible --name '^korvane$' | head -n 1)
 [ "$(xdotool search --onlyvisible --name '^korvane$' | wc -l)" = 1 ] || fail "not one error box"
-read -r bx by bw bh < <(xwininfo -id "$box" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+read -r bx by bw bh < <(geometry "$box")
 centre_x=$((bx + bw / 2)) centre_y=$((by + bh / 2))
 [ $((centre_x - 203 - 485 / 2)) -ge -2 ] && [ $((centre_x - 203 - 485 / 2)) -le 2 ] &&
     [ $((centre_y - 103 - 249 / 2)) -ge -2 ] && [ $((centre_y - 103 - 249 / 2)) -le 2 ] ||
