@@ -126,6 +126,7 @@ TApplication::TApplication(int& argc, char** argv) {
     previous_message_handler = qInstallMessageHandler(startup_message_handler);
     qt_.emplace(argc, argv);
     qInstallMessageHandler(previous_message_handler);
+    if (!platform_problem.isEmpty()) qWarning("%s", qPrintable(platform_problem));
 
     if (take_option(argc, argv, "-iconic")) show_state_ = ShowState::minimized;
     if (take_option(argc, argv, "-maximized") && show_state_ == ShowState::normal) {

@@ -10,10 +10,6 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     });
 }
 
-std::string TButton::Caption() const {
-    return to_std_string(text());
-}
-
 void TButton::SetCaption(std::string_view caption) {
     setText(to_qstring(caption));
 }

@@ -7,7 +7,6 @@
 
 #include <QPushButton>
 #include <functional>
-#include <string>
 #include <string_view>
 
 class QObject;
@@ -18,7 +17,6 @@ class TButton : public QPushButton {
 public:
     explicit TButton(QWidget* parent);
 
-    std::string Caption() const;
     void SetCaption(std::string_view caption);
 
     TNotifyEvent OnClick;

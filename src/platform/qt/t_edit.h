@@ -18,7 +18,6 @@ public:
     void SetText(std::string_view text);
 
     bool AutoSelect() const { return auto_select_; }
-    void SetAutoSelect(bool auto_select) { auto_select_ = auto_select; }
 
     // The height the font gives the field: its line height plus the border and margins.
     int font_height() const;
@@ -27,5 +26,5 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    bool auto_select_ = true;
+    const bool auto_select_ = true;
 };

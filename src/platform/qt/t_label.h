@@ -22,8 +22,6 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view caption);
 
-    // nullopt: the parent's colour (ParentColor).
-    std::optional<TColor> Color() const { return color_; }
     void SetColor(TColor color);
 
     void SetAlignment(TAlignment alignment);
@@ -38,6 +36,6 @@ protected:
 private:
     void adjust_bounds();
 
-    std::optional<TColor> color_;
+    std::optional<TColor> color_;  // nullopt: the parent's colour (ParentColor)
     bool auto_size_ = false;
 };
