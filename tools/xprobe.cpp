@@ -42,8 +42,11 @@ int close_window(xcb_connection_t* connection, xcb_window_t window) {
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    return 0;
+    // A round trip before disconnecting: a server that sees the connection close may drop
+    // requests it has not read yet.
+    const XcbPtr<xcb_get_input_focus_reply_t> synced(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return synced != nullptr ? 0 : 1;
 }
 
 long peak_resident_kib(pid_t pid) {

@@ -14,6 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+# Waits at most 30 s for a window; prints its id.
+find_window() { timeout 30 xdotool search --sync "$@" | head -n 1; }
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
@@ -24,7 +27,7 @@ export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
 
 start() { "$korvane" "$@" 2>"$work/stderr" & app=$!; }
-main_window() { xdotool search --sync --onlyvisible --name '^Korvane Calculator$' | head -n 1; }
+main_window() { find_window --onlyvisible --name '^Korvane Calculator$'; }
 # The window's frame stands at 203,103; controls are placed on its client area from there.
 at() { echo $((203 + $1)) $((103 + $2)); }
 # Left, top, width and height of a window on the screen.
@@ -32,15 +35,32 @@ geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
         /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
+stop_with_sigterm() {
+    kill -TERM "$app"
+    local status=0
+    wait "$app" || status=$?
+    app=
+    [ "$status" = 0 ] || fail "exit code $status after SIGTERM"
+}
+# Checks that exactly the total of the given row (0 = Barbarian) is lime on the last shot.
+expect_lime_row() {
+    local lime=() row
+    for row in 0 1 2 3 4 5 6 7; do
+        [ "$(pixel $((203 + 402)) $((103 + 52 + 20 * row)))" = 00FF00 ] && lime+=("$row")
+    done
+    [ "${lime[*]:-}" = "$1" ] || fail "lime totals in rows: ${lime[*]:-none}, expected row $1 only"
+}
 pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info:; }
 shoot() { sleep 0.3; import -window root "$work/shot.png"; }
 
+step "start: the window at its place and size"
 start
-window=$(main_window)
+window=$(main_window) || fail "no window"
 [ "$(xdotool getwindowname "$window")" = "Korvane Calculator" ] || fail "window title"
 read -r x y w h < <(geometry "$window")
 [ "$x $y $w $h" = "203 103 485 249" ] || fail "window at $x,$y size ${w}x$h"
 
+step "type into STR, press SUM"
 # There is no window manager to focus the new window, so do what one would.
 xdotool windowfocus --sync "$window"
 # The STR entry has the focus with its "1" selected: typing replaces it.
@@ -48,19 +68,16 @@ xdotool type 4
 xdotool mousemove $(at 430 30) click 1
 shoot
 # (4 - 1) x STR costs: Troll's 12 is the smallest total.
-lime=()
-for row in 0 1 2 3 4 5 6 7; do
-    [ "$(pixel $((203 + 402)) $((103 + 52 + 20 * row)))" = 00FF00 ] && lime+=("$row")
-done
-[ "${lime[*]:-}" = 7 ] || fail "lime totals in rows: ${lime[*]:-none}, expected the Troll row only"
+expect_lime_row 7
 [ -n "$screenshot" ] && convert "$work/shot.png" -crop 485x249+203+103 +repage "$screenshot"
 
+step "a bad DEX entry"
 # A bad DEX entry: one error box, titled with the program's name, centred on the window.
 xdotool mousemove $(at 165 30) click 1
 xdotool key ctrl+a
 xdotool type 'abc'
 xdotool mousemove $(at 430 30) click 1
-box=$(xdotool search --sync --onlyvisible --name '^korvane$' | head -n 1)
+box=$(find_window --onlyvisible --name '^korvane$') || fail "no error box"
 [ "$(xdotool search --onlyvisible --name '^korvane$' | wc -l)" = 1 ] || fail "not one error box"
 read -r bx by bw bh < <(geometry "$box")
 centre_x=$((bx + bw / 2)) centre_y=$((by + bh / 2))
@@ -76,6 +93,16 @@ done
 [ -z "$(xdotool search --onlyvisible --name '^korvane$' || true)" ] || fail "error box stayed open"
 kill -0 "$app" || fail "the program ended after the error"
 
+step "correct the entry, press SUM again"
+xdotool mousemove $(at 165 30) click 1
+xdotool key ctrl+a
+xdotool type 2
+xdotool mousemove $(at 430 30) click 1
+shoot
+# STR 4 and DEX 2: Barbarian's 15 + 8 is the smallest total.
+expect_lime_row 0
+
+step "close the window"
 # Closing the window ends the program with exit code 0.
 "$xprobe" close "$window"
 status=0
@@ -83,25 +110,24 @@ wait "$app" || status=$?
 app=
 [ "$status" = 0 ] || fail "exit code $status after closing the window"
 
+step "SIGTERM"
 # So does SIGTERM.
 start
-main_window >/dev/null
-kill -TERM "$app"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" = 0 ] || fail "exit code $status after SIGTERM"
+main_window >/dev/null || fail "no window"
+stop_with_sigterm
 
+step "-iconic and -maximized"
 # The launch options ask the window manager for a minimized or a maximized window.
 start -iconic
-window=$(xdotool search --sync --name '^Korvane Calculator$' | head -n 1)
+window=$(find_window --name '^Korvane Calculator$') || fail "no window with -iconic"
 xprop -id "$window" WM_HINTS | grep -q 'Initial state is Iconic State' || fail "-iconic"
-kill -TERM "$app" && wait "$app" && app=
+stop_with_sigterm
 start -maximized
-window=$(main_window)
+window=$(main_window) || fail "no window with -maximized"
 xprop -id "$window" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' || fail "-maximized"
-kill -TERM "$app" && wait "$app" && app=
+stop_with_sigterm
 
+step "no display"
 # Without a display: one line on stderr, exit code 1, no core dump.
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$korvane" 2>"$work/stderr" || status=$?
