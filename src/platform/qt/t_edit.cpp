@@ -39,7 +39,7 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     // A click places the caret; a context menu closing or the window coming back to the front
     // is no new focus, so the user's selection stays.
     const Qt::FocusReason reason = event->reason();
-    if (auto_select_ && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+    if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
         reason != Qt::ActiveWindowFocusReason) {
         selectAll();
     }

@@ -17,14 +17,12 @@ public:
     std::string Text() const;
     void SetText(std::string_view text);
 
-    bool AutoSelect() const { return auto_select_; }
+    // Always on in this program.
+    bool AutoSelect() const { return true; }
 
     // The height the font gives the field: its line height plus the border and margins.
     int font_height() const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-
-private:
-    const bool auto_select_ = true;
 };
