@@ -20,8 +20,10 @@ struct ShownBox {
     bool has_ok;
 };
 
-inline std::optional<ShownBox> catch_message_box(const std::function<void()>& action,
-                                                 int* box_count = nullptr) {
+// `inspect`, if given, sees the box while it is open.
+inline std::optional<ShownBox> catch_message_box(
+    const std::function<void()>& action, int* box_count = nullptr,
+    const std::function<void(QMessageBox&)>& inspect = {}) {
     std::optional<ShownBox> shown;
     int count = 0;
     QTimer poll;
@@ -37,6 +39,7 @@ inline std::optional<ShownBox> catch_message_box(const std::function<void()>& ac
                          box->windowModality(),
                          box->buttons().size(),
                          box->button(QMessageBox::Ok) != nullptr};
+        if (inspect) inspect(*box);
         box->button(QMessageBox::Ok)->click();
     });
     poll.start();

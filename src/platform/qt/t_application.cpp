@@ -6,7 +6,6 @@
 #include <QAccessible>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
@@ -20,6 +19,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/qt/app_title.h"
+#include "platform/qt/error_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/t_label.h"
 
@@ -64,34 +64,6 @@ void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
     if (previous_message_handler != nullptr) previous_message_handler(type, context, message);
 }
 
-// An error box centred on the window that was active, once it knows its final size.
-class ErrorBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-        if (owner == nullptr) return;
-        // Our own frame is not known before it is mapped: take the owner's decoration.
-        const QRect owner_frame = owner->frameGeometry();
-        const QSize frame = size() + owner_frame.size() - owner->size();
-        QRect placed(QPoint(), frame);
-        placed.moveCenter(owner_frame.center());
-        if (const QScreen* screen = owner->screen()) {
-            const QRect available = screen->availableGeometry();
-            placed.moveLeft(
-                std::clamp(placed.left(), available.left(),
-                           std::max(available.left(), available.right() + 1 - frame.width())));
-            placed.moveTop(
-                std::clamp(placed.top(), available.top(),
-                           std::max(available.top(), available.bottom() + 1 - frame.height())));
-        }
-        move(placed.topLeft());
-    }
-};
-
 // The program's icon, an XPM image embedded as a resource. Its rows are handed to Qt's own XPM
 // reader directly: going through QImageReader would scan and load every image-format plugin.
 QIcon icon_resource(const QString& path) {
@@ -122,6 +94,8 @@ void on_quit_signal(int /*signal*/) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) {
+    // First of all, so that a terminate request always ends the program cleanly.
+    catch_quit_signals();
     program_name = argc > 0 ? argv[0] : "";
     previous_message_handler = qInstallMessageHandler(startup_message_handler);
     qt_.emplace(argc, argv);
@@ -143,12 +117,23 @@ TApplication::TApplication(int& argc, char** argv) {
 }
 
 TApplication::~TApplication() {
+    delete error_box_;
     forms_.clear();
     Application = nullptr;
 }
 
+void TApplication::catch_quit_signals() {
+    if (quit_pipe[0] >= 0 || ::pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+// A signal that came before the event loop waits in the pipe and ends the loop once it runs.
 void TApplication::watch_quit_signals() {
-    if (quit_pipe[0] < 0 && ::pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (quit_pipe[0] < 0) return;
     quit_notifier_ = std::make_unique<QSocketNotifier>(quit_pipe[0], QSocketNotifier::Read);
     QObject::connect(quit_notifier_.get(), &QSocketNotifier::activated, [] {
         char bytes[16];
@@ -157,11 +142,6 @@ void TApplication::watch_quit_signals() {
         // Leaves every event loop, a message box's too, as closing the window would.
         QCoreApplication::exit(0);
     });
-    struct sigaction action {};
-    action.sa_handler = on_quit_signal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
 }
 
 int TApplication::Run() {
@@ -202,11 +182,12 @@ void TApplication::ShowException(std::string_view message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
         text += QLatin1Char('.');
     }
-    ErrorBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
-                 QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    // The box belongs to the window the user was in, or to the main window when none is
+    // active (SUM pressed through the accessibility bus, say), never to nobody.
+    if (error_box_ == nullptr) error_box_ = new ErrorBox;
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == nullptr || owner == error_box_) owner = MainForm();
+    error_box_->show_message(title_, text, owner);
 }
 
 void call_handler(const std::function<void()>& handler) noexcept {

@@ -9,6 +9,7 @@
 // event loop as closing the window does. Without a display it prints one line and exits 1.
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <concepts>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "platform/qt/t_form.h"
 
+class ErrorBox;
 class QSocketNotifier;
 
 class TApplication {
@@ -55,6 +57,7 @@ public:
     ShowState show_state() const { return show_state_; }
 
 private:
+    static void catch_quit_signals();
     void watch_quit_signals();
 
     std::optional<QApplication> qt_;
@@ -62,6 +65,8 @@ private:
     ShowState show_state_ = ShowState::normal;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::unique_ptr<QSocketNotifier> quit_notifier_;
+    // Made on the first error and kept; owned by the window it was last shown over, if any.
+    QPointer<ErrorBox> error_box_;
 };
 
 extern TApplication* Application;

@@ -1,0 +1,33 @@
+#pragma once
+
+// The application's error box: a modal message box with the stop icon and one OK button,
+// centred on its owner. One box serves every error, so showing many of them costs no more
+// memory than showing one.
+//
+// The message is shown as plain text. Text the message quotes ('...') is set apart with
+// Unicode directional isolates, so that right-to-left characters typed by the user cannot
+// reorder the sentence around it. A message too large for the screen is shown shortened, the
+// quoted text cut in the middle; the whole message then stays in the box's details and its
+// accessible description.
+
+#include <QMessageBox>
+#include <QString>
+
+class ErrorBox : public QMessageBox {
+public:
+    ErrorBox();
+
+    // Shows `message` with `title` over `owner` (or unowned) and returns when it is closed.
+    void show_message(const QString& title, const QString& message, QWidget* owner);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+struct DisplayedMessage {
+    QString text;
+    bool shortened;
+};
+
+// What the box shows for `message` when its text must fit within `room`.
+DisplayedMessage displayed_message(const QString& message, const QFontMetrics& metrics, QSize room);
