@@ -1,47 +1,13 @@
 #!/usr/bin/env bash
-# Starts the real program on a private Xvfb display and uses it as a person would: types into
-# an entry, clicks SUM, reads the highlight off a screenshot, provokes the error box, closes
-# the window. Usage: e2e_test.sh KORVANE XPROBE [SCREENSHOT]
+# Starts the real program on a private Xvfb display with no window manager and uses it as a
+# person would: types into an entry, clicks SUM, reads the highlight off a screenshot, provokes
+# the error box, closes the window. Usage: e2e_test.sh KORVANE XPROBE [SCREENSHOT]
 set -euo pipefail
 korvane=$1 xprobe=$2 screenshot=${3:-}
-work=$(mktemp -d)
-server=
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$server" ] && kill "$server" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
-# Waits at most 30 s for a window; prints its id.
-find_window() { timeout 30 xdotool search --sync "$@" | head -n 1; }
+source "$(dirname "$0")/x_session.sh"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR=$work
-unset QT_QPA_PLATFORM
-
-start() { "$korvane" "$@" 2>"$work/stderr" & app=$!; }
-main_window() { find_window --onlyvisible --name '^Korvane Calculator$'; }
 # The window's frame stands at 203,103; controls are placed on its client area from there.
 at() { echo $((203 + $1)) $((103 + $2)); }
-# Left, top, width and height of a window on the screen.
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
-}
-stop_with_sigterm() {
-    kill -TERM "$app"
-    local status=0
-    wait "$app" || status=$?
-    app=
-    [ "$status" = 0 ] || fail "exit code $status after SIGTERM"
-}
 # Checks that exactly the total of the given row (0 = Barbarian) is lime on the last shot.
 expect_lime_row() {
     local lime=() row
@@ -105,10 +71,7 @@ expect_lime_row 0
 step "close the window"
 # Closing the window ends the program with exit code 0.
 "$xprobe" close "$window"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" = 0 ] || fail "exit code $status after closing the window"
+expect_exit 0 "after closing the window"
 
 step "SIGTERM"
 # So does SIGTERM.

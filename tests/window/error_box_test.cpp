@@ -144,7 +144,9 @@ private slots:
     void owner_is_the_active_window_or_else_the_main_window() {
         TForm* main = Application->MainForm();
         main->hide();
-        QCOMPARE(QApplication::activeWindow(), nullptr);
+        // Qt may still name a hidden window active; none that shows is.
+        const QWidget* active = QApplication::activeWindow();
+        QVERIFY(active == nullptr || !active->isVisible());
         QCOMPARE(show(conversion_message("x")).owner, main);
 
         QWidget other;

@@ -186,7 +186,7 @@ void TApplication::ShowException(std::string_view message) {
     // active (SUM pressed through the accessibility bus, say), never to nobody.
     if (error_box_ == nullptr) error_box_ = new ErrorBox;
     QWidget* owner = QApplication::activeWindow();
-    if (owner == nullptr || owner == error_box_) owner = MainForm();
+    if (owner == nullptr || !owner->isVisible()) owner = MainForm();
     error_box_->show_message(title_, text, owner);
 }
 

@@ -117,6 +117,7 @@ bool TForm::event(QEvent* event) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
+        case QEvent::WindowStateChange:
             fit_frame();
             break;
         default:
@@ -127,7 +128,8 @@ bool TForm::event(QEvent* event) {
 
 void TForm::fit_frame() {
     // The frame's decoration is known only once the window manager has framed the window.
-    if (frame_fitted_ || !isVisible() || isMaximized() || isFullScreen()) return;
+    // A resize would bring a minimized window back to the normal state: wait for its restore.
+    if (frame_fitted_ || !isVisible() || isMinimized() || isMaximized() || isFullScreen()) return;
     const QSize decoration = frameGeometry().size() - size();
     if (decoration.width() <= 0 && decoration.height() <= 0) return;
     frame_fitted_ = true;
