@@ -4,7 +4,8 @@
 # the error box, closes the window. Usage: e2e_test.sh KORVANE XPROBE [SCREENSHOT]
 set -euo pipefail
 korvane=$1 xprobe=$2 screenshot=${3:-}
-source "$(dirname "$0")/x_session.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
 
 # The window's frame stands at 203,103; controls are placed on its client area from there.
 at() { echo $((203 + $1)) $((103 + $2)); }
@@ -35,7 +36,11 @@ xdotool mousemove $(at 430 30) click 1
 shoot
 # (4 - 1) x STR costs: Troll's 12 is the smallest total.
 expect_lime_row 7
-[ -n "$screenshot" ] && convert "$work/shot.png" -crop 485x249+203+103 +repage "$screenshot"
+convert "$work/shot.png" -crop 485x249+203+103 +repage "$work/window.png"
+[ -n "$screenshot" ] && cp "$work/window.png" "$screenshot"
+# The default colour scheme looks exactly as the README's picture.
+differing=$(compare -metric AE "$work/window.png" "$here/../../docs/screenshot.png" null: 2>&1) ||
+    fail "the window differs from docs/screenshot.png in $differing pixels"
 
 step "a bad DEX entry"
 # A bad DEX entry: one error box, titled with the program's name, centred on the window.
@@ -88,6 +93,30 @@ stop_with_sigterm
 start -maximized
 window=$(main_window) || fail "no window with -maximized"
 xprop -id "$window" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' || fail "-maximized"
+stop_with_sigterm
+
+step "a dark colour scheme"
+# qt6ct's "darker" scheme gives light text on dark controls. Cells and totals keep their white
+# and lime: their numbers must stay readable there (WCAG contrast at least 4.5:1).
+mkdir -p "$work/config/qt6ct"
+printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\n' \
+    >"$work/config/qt6ct/qt6ct.conf"
+XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORMTHEME=qt6ct start
+window=$(main_window) || fail "no window with the dark scheme"
+xdotool mousemove $(at 430 30) click 1
+shoot
+# The window background really is dark, so the scheme took effect.
+[ "$(pixel $((203 + 5)) $((103 + 230)))" != "$(pixel 605 153)" ] || fail "no dark scheme"
+contrast() {
+    convert "$work/shot.png" -crop "$3x13+$((203 + $1))+$((103 + $2))" +repage ppm:- |
+        /usr/bin/python3 "$here/contrast.py"
+}
+for label in "100 50 30 Barbarian STR cell" "400 70 60 Dwarf total" "400 50 60 lime total"; do
+    read -r left top width name <<<"$label"
+    ratio=$(contrast "$left" "$top" "$width")
+    awk -v r="$ratio" 'BEGIN{exit !(r >= 4.5)}' || fail "$name: contrast $ratio under a dark scheme"
+done
+expect_lime_row 0
 stop_with_sigterm
 
 step "no display"

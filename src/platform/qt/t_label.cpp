@@ -56,6 +56,8 @@ void TLabel::SetColor(TColor color) {
     color_ = color;
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(color.red, color.green, color.blue));
+    // A fixed background needs a fixed text colour: the scheme's text colour may be light.
+    palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     setBackgroundRole(QPalette::Window);
 }

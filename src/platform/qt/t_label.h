@@ -1,7 +1,8 @@
 #pragma once
 
 // A static text: one line, top-aligned, opaque (fills its box with its colour), always plain
-// text. With AutoSize on, its box follows the extent of its text in its own font, left edge
+// text. A label given a colour of its own draws its text in black whatever the colour scheme;
+// one without follows the scheme. With AutoSize on, its box follows the extent of its text in its own font, left edge
 // fixed; otherwise its box is fixed.
 
 #include <QLabel>
