@@ -1,10 +1,14 @@
 #include "window/calculator_form.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMenu>
 #include <algorithm>
 
 #include "platform/qt/qt_text.h"
 #include "sheet/compute_sheet.h"
+#include "sheet/sheet_table.h"
 #include "window/calculator_form_description.h"
 #include "window/form_sheet.h"
 
@@ -85,8 +89,25 @@ TCalculatorForm::TCalculatorForm() {
             description.member);
     }
     SumBtn->OnClick = [this](QObject* sender) { SumBtnClick(sender); };
+    for (const ControlDescription& description : calculator_form_description) {
+        if (description.look != Look::cell && description.look != Look::total) continue;
+        TLabel* label = this->*std::get<TLabel * TCalculatorForm::*>(description.member);
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this,
+                [this, label](QPoint at) { show_sheet_menu(*label, at); });
+    }
     Loaded();
     widen_row_headers(*this);
+}
+
+void TCalculatorForm::show_sheet_menu(const TLabel& label, QPoint at) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Copy"),
+                   [&label] { QGuiApplication::clipboard()->setText(label.text()); });
+    menu.addAction(QStringLiteral("Copy Table"), [this] {
+        QGuiApplication::clipboard()->setText(to_qstring(sheet_table(FormSheet(*this))));
+    });
+    menu.exec(label.mapToGlobal(at));
 }
 
 void TCalculatorForm::SumBtnClick(QObject* /*Sender*/) {

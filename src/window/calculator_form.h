@@ -3,7 +3,8 @@
 // The calculator's one window: six entry fields, the SUM button, and eight race rows by six
 // attribute columns with a column of totals. Its labels are the cost sheet: they hold the only
 // copy of every cell and total. The controls are created and bound from the description in
-// calculator_form_description.cpp.
+// calculator_form_description.cpp. Cells and totals offer their numbers and the whole sheet to
+// the clipboard from a context menu.
 
 #include "platform/qt/t_button.h"
 #include "platform/qt/t_edit.h"
@@ -99,4 +100,8 @@ public:
     TLabel* TrollSumLbl = nullptr;
 
     void SumBtnClick(QObject* Sender);
+
+private:
+    // "Copy" (the label's number) and "Copy Table" (the whole sheet), for cells and totals.
+    void show_sheet_menu(const TLabel& label, QPoint at);
 };

@@ -2,9 +2,12 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "message_box_catcher.h"
@@ -255,6 +258,69 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(form->TrollSumLbl)
                      ->text(QAccessible::Description),
                  QString());
+    }
+
+    void cut_numbers_show_whole_in_their_tooltips() {
+        show_and_activate();
+        set_entries({"1000", "-99999", "2147483647", "1", "1", "1"});
+        form->SumBtn->click();
+        // Too wide for their 30 and 60 pixels: the whole number is in the tooltip.
+        QCOMPARE(caption("BarbarianDexLbl"), QString("-800000"));
+        QCOMPARE(form->BarbarianDexLbl->toolTip(), QString("-800000"));
+        QCOMPARE(caption("BarbarianConLbl"), QString("2147483634"));
+        QCOMPARE(form->BarbarianConLbl->toolTip(), QString("2147483634"));
+        QCOMPARE(caption("BarbarianSumLbl"), QString("2146688629"));
+        QCOMPARE(form->BarbarianSumLbl->toolTip(), QString("2146688629"));
+        // Numbers that fit have none.
+        QCOMPARE(caption("TrollSumLbl"), QString("-1396012"));
+        QCOMPARE(form->TrollSumLbl->toolTip(), QString());
+        QCOMPARE(caption("BarbarianIntLbl"), QString("0"));
+        QCOMPARE(form->BarbarianIntLbl->toolTip(), QString());
+        QCOMPARE(form->BarbarianStrLbl->toolTip(), QString());  // 4995
+
+        set_entries({"1", "1", "1", "1", "1", "1"});
+        form->SumBtn->click();
+        QCOMPARE(form->BarbarianDexLbl->toolTip(), QString());
+        QCOMPARE(form->BarbarianSumLbl->toolTip(), QString());
+    }
+
+    void context_menu_copies_a_number_or_the_table() {
+        show_and_activate();
+        const auto choose = [](TLabel* label, const QString& item) {
+            QVERIFY(label->contextMenuPolicy() == Qt::CustomContextMenu);
+            QStringList offered;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu != nullptr);
+                for (QAction* action : menu->actions()) {
+                    offered << action->text();
+                    if (action->text() == item) action->trigger();
+                }
+                menu->close();
+            });
+            emit label->customContextMenuRequested(QPoint(5, 5));
+            QCOMPARE(offered, QStringList({"Copy", "Copy Table"}));
+        };
+        set_entries({"1000", "-99999", "2", "1", "1", "1"});
+        form->SumBtn->click();
+
+        choose(form->BarbarianDexLbl, "Copy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("-800000"));
+        choose(form->HumanSumLbl, "Copy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("-788998"));
+        choose(form->ElfWisLbl, "Copy Table");
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("\tSTR\tDEX\tCON\tWIS\tINT\tCHA\tTotal\n"
+                         "Barbarian\t4995\t-800000\t7\t0\t0\t0\t-794998\n"
+                         "Dwarf\t4995\t-1400000\t5\t0\t0\t0\t-1395000\n"
+                         "Elf\t12987\t-1000000\t20\t0\t0\t0\t-986993\n"
+                         "Gnome\t19980\t-700000\t20\t0\t0\t0\t-680000\n"
+                         "Half-elf\t11988\t-1000000\t15\t0\t0\t0\t-987997\n"
+                         "Hobbit\t17982\t-300000\t15\t0\t0\t0\t-282003\n"
+                         "Human\t10989\t-800000\t13\t0\t0\t0\t-788998\n"
+                         "Troll\t3996\t-1400000\t4\t0\t0\t0\t-1396000\n"));
+        // Headers have no such menu.
+        QCOMPARE(form->StrLbl->contextMenuPolicy(), Qt::DefaultContextMenu);
     }
 
     void sum_fills_the_sheet_and_highlights_the_cheapest() {

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QTextDocument>
 
 #include "platform/qt/qt_text.h"
 
@@ -45,6 +46,7 @@ void TLabel::SetCaption(std::string_view caption) {
     if (text == this->text()) return;
     setText(text);
     adjust_bounds();
+    update_tool_tip();
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent changed(this, text);
         QAccessible::updateAccessibility(&changed);
@@ -76,7 +78,28 @@ void TLabel::SetAutoSize(bool auto_size) {
 
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) adjust_bounds();
+    if (event->type() == QEvent::FontChange) {
+        adjust_bounds();
+        update_tool_tip();
+    }
+}
+
+void TLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    update_tool_tip();
+}
+
+void TLabel::update_tool_tip() {
+    if (auto_size_) return;
+    const QString caption = text();
+    if (QFontMetrics(font()).horizontalAdvance(caption) <= contentsRect().width()) {
+        setToolTip(QString());
+    } else if (Qt::mightBeRichText(caption)) {
+        // Tooltips guess at markup; a caption must show as it is.
+        setToolTip("<p style='white-space:pre'>" + caption.toHtmlEscaped() + "</p>");
+    } else {
+        setToolTip(caption);
+    }
 }
 
 void TLabel::adjust_bounds() {

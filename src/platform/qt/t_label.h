@@ -2,8 +2,9 @@
 
 // A static text: one line, top-aligned, opaque (fills its box with its colour), always plain
 // text. A label given a colour of its own draws its text in black whatever the colour scheme;
-// one without follows the scheme. With AutoSize on, its box follows the extent of its text in its own font, left edge
-// fixed; otherwise its box is fixed.
+// one without follows the scheme. A fixed-size label too narrow for its caption shows the whole
+// caption in its tooltip. With AutoSize on, its box follows the extent of its text in its own font,
+// left edge fixed; otherwise its box is fixed.
 
 #include <QLabel>
 
@@ -33,9 +34,11 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void adjust_bounds();
+    void update_tool_tip();
 
     std::optional<TColor> color_;  // nullopt: the parent's colour (ParentColor)
     bool auto_size_ = false;
