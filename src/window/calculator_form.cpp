@@ -113,4 +113,5 @@ void TCalculatorForm::show_sheet_menu(const TLabel& label, QPoint at) {
 void TCalculatorForm::SumBtnClick(QObject* /*Sender*/) {
     FormSheet sheet(*this);
     compute_sheet(sheet);
+    sheet.describe_cheapest();
 }

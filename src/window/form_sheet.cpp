@@ -76,7 +76,15 @@ void FormSheet::set_total_text(Race race, std::string_view text) {
 }
 
 void FormSheet::set_total_color(Race race, TColor color) {
-    TLabel& label = total(race);
-    label.SetColor(color);
-    label.setAccessibleDescription(color == clLime ? QStringLiteral("Cheapest") : QString());
+    total(race).SetColor(color);
+}
+
+void FormSheet::describe_cheapest() {
+    for (const auto& row : races) {
+        TLabel& label = total(row.race);
+        const QString description =
+            label.Color() == clLime ? QStringLiteral("Cheapest") : QString();
+        if (label.accessibleDescription() != description)
+            label.setAccessibleDescription(description);
+    }
 }

@@ -19,6 +19,11 @@ public:
     void set_total_text(Race race, std::string_view text) override;
     void set_total_color(Race race, TColor color) override;
 
+    // Gives the lime total the accessible description "Cheapest" and takes it from the others.
+    // Called once the computation is done: a description change is announced to screen
+    // readers, so only totals whose state changed may see one.
+    void describe_cheapest();
+
 private:
     TLabel& cell(Race race, Attribute attribute) const;
     TLabel& total(Race race) const;

@@ -112,6 +112,7 @@ TApplication::TApplication(int& argc, char** argv) {
     QGuiApplication::setDesktopFileName(QFileInfo(executable).fileName());
     QApplication::setWindowIcon(icon_resource(QStringLiteral(":/MAINICON")));
     QAccessible::installFactory(TLabel::accessible_interface);
+    QAccessible::installFactory(TForm::accessible_interface);
     watch_quit_signals();
     Application = this;
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/t_form.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -34,6 +35,12 @@ QString window_font_family() {
 }
 
 }  // namespace
+
+QAccessibleInterface* TForm::accessible_interface(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String("QScrollArea")) return nullptr;
+    auto* form = dynamic_cast<TForm*>(object);
+    return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
 
 TForm::TForm() : client_(new QWidget) {
     setFrameShape(QFrame::NoFrame);

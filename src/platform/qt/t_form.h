@@ -6,6 +6,8 @@
 // them once for the real font (Scaled), chains the tab order and fixes the scroll range.
 
 #include <QScrollArea>
+
+class QAccessibleInterface;
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
 
     // Called once every control is in place.
     void Loaded();
+
+    // Accessibility factory: the window is a frame named by its caption.
+    static QAccessibleInterface* accessible_interface(const QString& class_name, QObject* object);
 
     static constexpr int designed_dpi = 96;
     static constexpr int designed_font_pixels = 11;

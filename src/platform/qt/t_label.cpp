@@ -1,28 +1,12 @@
 #include "platform/qt/t_label.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QTextDocument>
 
 #include "platform/qt/qt_text.h"
-
-namespace {
-
-class TLabelAccessible : public QAccessibleWidget {
-public:
-    explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text kind) const override {
-        QString caption = static_cast<const QLabel*>(widget())->text();
-        if (kind == QAccessible::Value) return caption;
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return caption;
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-}  // namespace
+#include "platform/qt/t_label_accessible.h"
 
 QAccessibleInterface* TLabel::accessible_interface(const QString& class_name, QObject* object) {
     if (class_name != QLatin1String("QLabel")) return nullptr;
@@ -44,11 +28,13 @@ std::string TLabel::Caption() const {
 void TLabel::SetCaption(std::string_view caption) {
     const QString text = to_qstring(caption);
     if (text == this->text()) return;
+    const QString previous = this->text();
     setText(text);
     adjust_bounds();
     update_tool_tip();
+    // Screen readers follow a label's number through its text changes.
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, text);
+        QAccessibleTextUpdateEvent changed(this, 0, previous, text);
         QAccessible::updateAccessibility(&changed);
     }
 }

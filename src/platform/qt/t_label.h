@@ -25,6 +25,8 @@ public:
     void SetCaption(std::string_view caption);
 
     void SetColor(TColor color);
+    // The colour of its own, if it has one (otherwise it takes its parent's).
+    std::optional<TColor> Color() const { return color_; }
 
     void SetAlignment(TAlignment alignment);
     void SetAutoSize(bool auto_size);

@@ -1,0 +1,86 @@
+#include "platform/qt/t_label_accessible.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "platform/qt/t_label.h"
+
+TLabelAccessible::TLabelAccessible(TLabel* label)
+    : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+QString TLabelAccessible::caption() const {
+    return static_cast<const QLabel*>(widget())->text();
+}
+
+QString TLabelAccessible::text(QAccessible::Text kind) const {
+    switch (kind) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? caption() : widget()->accessibleName();
+        case QAccessible::Value:
+            return caption();
+        case QAccessible::Description:
+            // Not the tooltip, which repeats a cut caption.
+            return widget()->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(kind);
+    }
+}
+
+void* TLabelAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+void TLabelAccessible::selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString TLabelAccessible::text(int startOffset, int endOffset) const {
+    const QString whole = caption();
+    const int size = static_cast<int>(whole.size());
+    const int start = std::clamp(startOffset, 0, size);
+    const int end = endOffset < 0 ? size : std::clamp(endOffset, start, size);
+    return whole.mid(start, end - start);
+}
+
+int TLabelAccessible::characterCount() const {
+    return static_cast<int>(caption().size());
+}
+
+int TLabelAccessible::caption_left() const {
+    const auto* label = static_cast<const QLabel*>(widget());
+    const QRect box = label->contentsRect();
+    const int width = QFontMetrics(label->font()).horizontalAdvance(caption());
+    if (label->alignment() & Qt::AlignHCenter) return box.left() + (box.width() - width) / 2;
+    if (label->alignment() & Qt::AlignRight) return box.right() + 1 - width;
+    return box.left();
+}
+
+QRect TLabelAccessible::characterRect(int offset) const {
+    const QString whole = caption();
+    if (offset < 0 || offset >= whole.size()) return {};
+    const QFontMetrics metrics(widget()->font());
+    const int left = caption_left() + metrics.horizontalAdvance(whole.left(offset));
+    const QRect local(left, widget()->contentsRect().top(),
+                      metrics.horizontalAdvance(whole.at(offset)), metrics.height());
+    return {widget()->mapToGlobal(local.topLeft()), local.size()};
+}
+
+int TLabelAccessible::offsetAtPoint(const QPoint& point) const {
+    const QPoint local = widget()->mapFromGlobal(point);
+    const QString whole = caption();
+    const QFontMetrics metrics(widget()->font());
+    int right = caption_left();
+    for (int offset = 0; offset < whole.size(); ++offset) {
+        right += metrics.horizontalAdvance(whole.at(offset));
+        if (local.x() < right) return local.x() >= caption_left() ? offset : -1;
+    }
+    return -1;
+}
+
+QString TLabelAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}

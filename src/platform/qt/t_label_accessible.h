@@ -1,0 +1,38 @@
+#pragma once
+
+// What assistive technology sees of a TLabel: a static text whose name is the label's accessible
+// name (its caption when it has none), whose text is its caption, read through the text
+// interface as screen readers read a label, and whose description is only what was set as such.
+
+#include <QAccessibleWidget>
+
+class TLabel;
+
+class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TLabelAccessible(TLabel* label);
+
+    QString text(QAccessible::Text kind) const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // A label's text has no selection and no caret.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+private:
+    QString caption() const;
+    // Left edge of the caption's first character, in the label's coordinates.
+    int caption_left() const;
+};

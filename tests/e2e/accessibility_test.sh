@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The calculator as a screen reader meets it: the real program on a private Xvfb display with
+# its own session bus and accessibility bus, read and driven by an AT-SPI client
+# (screen_reader.py). Usage: accessibility_test.sh KORVANE
+set -euo pipefail
+if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
+    KORVANE_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+korvane=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
+
+# What a screen reader does when it starts: switch the desktop's accessibility on. This also
+# starts the accessibility bus.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null || fail "no accessibility bus"
+
+step "read and use the window over the accessibility bus"
+start
+main_window >/dev/null || fail "no window"
+/usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's view (above)"
+stop_with_sigterm
+echo "accessibility: all checks passed"

@@ -1,0 +1,203 @@
+"""Uses the running calculator over the accessibility bus (AT-SPI) as a screen reader does:
+finds its window, types into the entries, presses SUM, reads every cell and total through the
+text interface and listens to the events a screen reader follows. Exits 1 on the first
+difference from the expected sheet, which is computed here independently."""
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+RACES = ["Barbarian", "Dwarf", "Elf", "Gnome", "Half-elf", "Hobbit", "Human", "Troll"]
+ATTRIBUTES = ["STR", "DEX", "CON", "INT", "WIS", "CHA"]  # the order the costs are listed in
+COSTS = [
+    [5, 8, 7, 18, 18, 10],
+    [5, 14, 5, 13, 18, 10],
+    [13, 10, 20, 7, 5, 10],
+    [20, 7, 20, 5, 5, 10],
+    [12, 10, 15, 11, 6, 10],
+    [18, 3, 15, 11, 10, 10],
+    [11, 8, 13, 14, 6, 10],
+    [4, 14, 4, 20, 20, 10],
+]
+TEXT_CHANGED = "object:text-changed"
+DESCRIPTION_CHANGED = "object:property-change:accessible-description"
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def wrap(value):
+    value &= 0xFFFFFFFF
+    return value - (1 << 32) if value >= 1 << 31 else value
+
+
+def sheet_after_sum(entries):
+    """Cell and total texts by accessible name, and the cheapest race, for decimal entries."""
+    texts = {}
+    totals = []
+    for race, costs in zip(RACES, COSTS):
+        cells = [wrap((entries[a] - 1) * cost) for a, cost in zip(ATTRIBUTES, costs)]
+        for attribute, cell in zip(ATTRIBUTES, cells):
+            texts[f"{race} {attribute}"] = str(cell)
+        totals.append(wrap(sum(cells)))
+        texts[f"{race} total"] = str(totals[-1])
+    return texts, RACES[totals.index(min(totals))]
+
+
+def initial_sheet():
+    texts = {}
+    for race, costs in zip(RACES, COSTS):
+        for attribute, cost in zip(ATTRIBUTES, costs):
+            texts[f"{race} {attribute}"] = str(cost)
+        texts[f"{race} total"] = str(sum(costs))
+    return texts
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def find_window(name, role, seconds=30):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is None or application.name != "korvane":
+                continue
+            for window in application:
+                if window is not None and window.name == name and window.getRoleName() == role:
+                    return window
+        time.sleep(0.1)
+    fail(f"no {role} named {name!r} on the accessibility bus")
+
+
+def controls(window):
+    found = {}
+    for accessible in descendants(window):
+        if accessible.getRoleName() in ("label", "text", "push button"):
+            found.setdefault(accessible.name, accessible)
+    return found
+
+
+def read_sheet(found):
+    """Texts and descriptions of the 56 numbers, as the text interface gives them."""
+    texts, descriptions = {}, {}
+    for name in initial_sheet():
+        label = found.get(name)
+        if label is None:
+            fail(f"no label named {name!r}")
+        if label.getRoleName() != "label":
+            fail(f"{name!r} is a {label.getRoleName()}, not a label")
+        text = label.queryText()
+        texts[name] = text.getText(0, text.characterCount)
+        descriptions[name] = label.description
+    return texts, descriptions
+
+
+def expect_sheet(found, expected, cheapest, when):
+    texts, descriptions = read_sheet(found)
+    for name, text in expected.items():
+        if texts[name] != text:
+            fail(f"{when}: {name!r} reads {texts[name]!r}, expected {text!r}")
+    described = [name for name, description in descriptions.items() if description]
+    wanted = [f"{cheapest} total"] if cheapest else []
+    if described != wanted or any(descriptions[name] != "Cheapest" for name in described):
+        fail(f"{when}: described as cheapest: {described}, expected {wanted}")
+
+
+def run(action, seconds=1.5):
+    """Runs `action` inside the event loop; returns the labels heard changing."""
+    heard = {TEXT_CHANGED: set(), DESCRIPTION_CHANGED: set()}
+
+    def listener(event):
+        if event.source.getRoleName() != "label":
+            return  # the entries' own edits
+        kind = TEXT_CHANGED if event.type.startswith(TEXT_CHANGED) else DESCRIPTION_CHANGED
+        heard[kind].add(event.source.name)
+
+    pyatspi.Registry.registerEventListener(listener, TEXT_CHANGED, DESCRIPTION_CHANGED)
+    GLib.idle_add(lambda: action() and False)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(listener, TEXT_CHANGED, DESCRIPTION_CHANGED)
+    return heard
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        fail(f"{button.name!r} offers {names}, no Press")
+    action.doAction(names.index("Press"))
+
+
+def sum_with(found, entries):
+    def act():
+        for attribute in ATTRIBUTES:
+            found[attribute].queryEditableText().setTextContents(str(entries[attribute]))
+        press(found["SUM"])
+    return run(act)
+
+
+def changed(before, after):
+    return {name for name in after if before[name] != after[name]}
+
+
+def main():
+    window = find_window("Korvane Calculator", "frame")
+    found = controls(window)
+    expect_sheet(found, initial_sheet(), None, "at start")
+
+    entries = {attribute: 1 for attribute in ATTRIBUTES}
+    previous, previous_cheapest = initial_sheet(), None
+    # Each SUM: the numbers, the cheapest, and events only for what changed.
+    for change in ({"STR": 4}, {}, {"DEX": 2}, {"INT": 0x7FFFFFFF, "WIS": -5}):
+        entries.update(change)
+        heard = sum_with(found, entries)
+        expected, cheapest = sheet_after_sum(entries)
+        when = f"after SUM with {entries}"
+        expect_sheet(found, expected, cheapest, when)
+        if heard[TEXT_CHANGED] != changed(previous, expected):
+            fail(f"{when}: text changes heard from {sorted(heard[TEXT_CHANGED])}, expected "
+                 f"{sorted(changed(previous, expected))}")
+        flipped = {f"{race} total" for race in {previous_cheapest, cheapest} - {None}}
+        if previous_cheapest == cheapest:
+            flipped = set()
+        if heard[DESCRIPTION_CHANGED] != flipped:
+            fail(f"{when}: description changes heard from {sorted(heard[DESCRIPTION_CHANGED])}, "
+                 f"expected {sorted(flipped)}")
+        previous, previous_cheapest = expected, cheapest
+
+    # A failing SUM: the error box is announced, the sheet stays as far as it was written
+    # (the Barbarian STR cell only), and SUM works again afterwards.
+    entries["STR"] = 3
+    def act():
+        found["STR"].queryEditableText().setTextContents("3")
+        found["DEX"].queryEditableText().setTextContents("abc")
+        press(found["SUM"])
+    run(act)
+    box = find_window("korvane", "alert", seconds=10)
+    message = [a.name for a in descendants(box) if a.getRoleName() == "label"]
+    if "'abc' is not a valid integer value." not in message:
+        fail(f"error box says {message}")
+    partial = dict(previous)
+    partial["Barbarian STR"] = str(2 * COSTS[0][0])
+    expect_sheet(found, partial, previous_cheapest, "after a failing SUM")
+    ok = [a for a in descendants(box) if a.getRoleName() == "push button" and a.name == "OK"]
+    if not ok:
+        fail("error box has no OK button")
+    run(lambda: press(ok[0]))
+
+    entries["DEX"] = 2
+    sum_with(found, entries)
+    expected, cheapest = sheet_after_sum(entries)
+    expect_sheet(found, expected, cheapest, "after correcting the entry")
+    print("screen reader: the whole sheet read as expected")
+
+
+main()
