@@ -1,4 +1,5 @@
-// The yardstick for start-up: a bare Qt window of the calculator's size with 77 plain labels.
+// The yardstick for start-up: a bare Qt window of the calculator's size showing one label, the
+// least any Qt window showing text costs.
 
 #include <QApplication>
 #include <QLabel>
@@ -9,10 +10,8 @@ int main(int argc, char** argv) {
     QWidget window;
     window.move(203, 103);
     window.resize(485, 249);
-    for (int i = 0; i < 77; ++i) {
-        auto* label = new QLabel(QString::number(i), &window);
-        label->setGeometry(10 + (i % 9) * 50, 10 + (i / 9) * 20, 40, 13);
-    }
+    auto* label = new QLabel(QStringLiteral("66"), &window);
+    label->setGeometry(400, 50, 60, 13);
     window.show();
     return QApplication::exec();
 }

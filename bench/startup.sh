@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Start-up time (launch to the window being mapped) and peak resident memory of the calculator
-# against a bare Qt window with 77 labels, alternating the two, on a private Xvfb display.
-#   bench/startup.sh [BUILD_DIR] [RUNS]     (default build, 15 runs each)
+# Start-up of the calculator against a bare Qt window of its size with one label, alternating
+# the two on a private Xvfb display: launch to the first complete frame (mapped, and its first
+# paints done, followed through the DAMAGE extension), launch to the window being mapped, and
+# peak resident memory. Prints the medians.
+#   bench/startup.sh [BUILD_DIR] [RUNS]     (default build, 21 runs each)
 set -euo pipefail
-build=${1:-build} runs=${2:-15}
+build=${1:-build} runs=${2:-21}
 cmake --build "$build" --target korvane bare_window xprobe >/dev/null
 work=$(mktemp -d)
 server=
@@ -24,11 +26,12 @@ for _ in $(seq "$runs"); do
 done
 
 median() { sort -n | awk '{v[NR]=$1} END{print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
-bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
-ours_ms=$(cut -d' ' -f1 "$work/korvane" | median)
-bare_kib=$(cut -d' ' -f2 "$work/bare" | median)
-ours_kib=$(cut -d' ' -f2 "$work/korvane" | median)
-printf '%-12s %10s %14s\n' program "map (ms)" "peak RSS (KiB)"
-printf '%-12s %10.1f %14d\n' bare_window "$bare_ms" "$bare_kib" korvane "$ours_ms" "$ours_kib"
-awk -v a="$ours_ms" -v b="$bare_ms" -v x="$ours_kib" -v y="$bare_kib" \
-    'BEGIN{printf "ratio %.2fx start-up, %+.1f MiB peak memory (medians of %d runs)\n", a/b, (x-y)/1024, '"$runs"'}'
+column() { cut -d' ' -f"$1" "$work/$2" | median; }
+printf '%-12s %10s %10s %15s\n' program "frame (ms)" "map (ms)" "peak RSS (KiB)"
+for program in bare korvane; do
+    printf '%-12s %10.1f %10.1f %15d\n' "$program" "$(column 1 "$program")" \
+        "$(column 2 "$program")" "$(column 3 "$program")"
+done
+awk -v a="$(column 1 korvane)" -v b="$(column 1 bare)" -v x="$(column 3 korvane)" \
+    -v y="$(column 3 bare)" -v n="$runs" \
+    'BEGIN{printf "ratio %.3fx first frame, %+.2f MiB peak memory (medians of %d pairs)\n", a/b, (x-y)/1024, n}'

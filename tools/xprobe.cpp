@@ -1,11 +1,13 @@
 // A small X client for the end-to-end test and the start-up benchmark.
 //   xprobe close WINDOW          asks WINDOW to close, as a window manager's close button does
-//   xprobe launch PROGRAM [ARG]  starts PROGRAM, waits for it to map a top-level window and
-//                                prints "<ms from launch to map> <peak resident KiB>", the peak
-//                                read once the window has settled; then ends it with SIGTERM
+//   xprobe launch PROGRAM [ARG]  starts PROGRAM, waits for its first complete frame and prints
+//                                "<ms to first frame> <ms to map> <peak resident KiB>", then
+//                                ends it with SIGTERM
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <poll.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -15,7 +17,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -57,11 +58,30 @@ long peak_resident_kib(pid_t pid) {
     return -1;
 }
 
+double elapsed_ms(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+// Launch to the first complete frame: the window is mapped, and its paints have ended when
+// nothing more is drawn for `quiet`. Paints are followed through the DAMAGE extension on every
+// top-level window the program creates.
 int launch(xcb_connection_t* connection, xcb_screen_t* screen, char** command) {
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (damage == nullptr || damage->present == 0) {
+        std::fprintf(stderr, "xprobe: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    const XcbPtr<xcb_damage_query_version_reply_t> version(xcb_damage_query_version_reply(
+        connection, xcb_damage_query_version(connection, 1, 1), nullptr));
+    const uint8_t damage_notify = damage->first_event + XCB_DAMAGE_NOTIFY;
+
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
+    constexpr auto quiet = std::chrono::milliseconds(300);
+    constexpr auto give_up = std::chrono::seconds(20);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -69,22 +89,35 @@ int launch(xcb_connection_t* connection, xcb_screen_t* screen, char** command) {
         _exit(127);
     }
     double map_ms = -1;
-    for (XcbPtr<xcb_generic_event_t> event(xcb_wait_for_event(connection)); event != nullptr;
-         event.reset(xcb_wait_for_event(connection))) {
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-            map_ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            break;
+    double frame_ms = -1;
+    auto last_paint = start;
+    pollfd x_events{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (std::chrono::steady_clock::now() - start < give_up) {
+        if (frame_ms >= 0 && std::chrono::steady_clock::now() - last_paint >= quiet) break;
+        for (XcbPtr<xcb_generic_event_t> event(xcb_poll_for_event(connection)); event != nullptr;
+             event.reset(xcb_poll_for_event(connection))) {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
+                xcb_damage_create(connection, xcb_generate_id(connection), created->window,
+                                  XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+                xcb_flush(connection);
+            } else if (type == XCB_MAP_NOTIFY && map_ms < 0) {
+                map_ms = elapsed_ms(start);
+            } else if (type == damage_notify && map_ms >= 0) {
+                frame_ms = elapsed_ms(start);
+                last_paint = std::chrono::steady_clock::now();
+            }
         }
+        if (xcb_connection_has_error(connection) != 0) break;
+        poll(&x_events, 1, 10);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const long peak = peak_resident_kib(child);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
-    std::printf("%.2f %ld\n", map_ms, peak);
-    return map_ms < 0 ? 1 : 0;
+    std::printf("%.2f %.2f %ld\n", frame_ms, map_ms, peak);
+    return frame_ms < 0 ? 1 : 0;
 }
 
 }  // namespace

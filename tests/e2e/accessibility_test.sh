@@ -4,7 +4,13 @@
 # (screen_reader.py). Usage: accessibility_test.sh KORVANE
 set -euo pipefail
 if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
-    KORVANE_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    # Switching accessibility on is remembered in the user's settings (dconf): keep that in a
+    # folder of the test's own, so no other program on this machine starts with it on.
+    config=$(mktemp -d)
+    status=0
+    XDG_CONFIG_HOME=$config KORVANE_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$config"
+    exit "$status"
 fi
 korvane=$1
 here=$(cd "$(dirname "$0")" && pwd)

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <memory>
 
 #include "message_box_catcher.h"
@@ -129,6 +130,15 @@ class CalculatorFormTest : public QObject {
         for (int i = 0; i < 6; ++i) {
             form->findChild<TEdit*>(QString(columns[i].id) + "Edt")->setText(texts[i]);
         }
+    }
+    // What hovering over a label shows: its tooltip's text, or nothing.
+    static QString tool_tip_of(TLabel* label) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return "(stays shown)";
+        const QPoint inside(2, 2);
+        QHelpEvent hover(QEvent::ToolTip, inside, label->mapToGlobal(inside));
+        QApplication::sendEvent(label, &hover);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
     void show_and_activate() {
         form->show();
@@ -264,24 +274,27 @@ private slots:
         show_and_activate();
         set_entries({"1000", "-99999", "2147483647", "1", "1", "1"});
         form->SumBtn->click();
-        // Too wide for their 30 and 60 pixels: the whole number is in the tooltip.
-        QCOMPARE(caption("BarbarianDexLbl"), QString("-800000"));
-        QCOMPARE(form->BarbarianDexLbl->toolTip(), QString("-800000"));
-        QCOMPARE(caption("BarbarianConLbl"), QString("2147483634"));
-        QCOMPARE(form->BarbarianConLbl->toolTip(), QString("2147483634"));
-        QCOMPARE(caption("BarbarianSumLbl"), QString("2146688629"));
-        QCOMPARE(form->BarbarianSumLbl->toolTip(), QString("2146688629"));
-        // Numbers that fit have none.
-        QCOMPARE(caption("TrollSumLbl"), QString("-1396012"));
-        QCOMPARE(form->TrollSumLbl->toolTip(), QString());
-        QCOMPARE(caption("BarbarianIntLbl"), QString("0"));
-        QCOMPARE(form->BarbarianIntLbl->toolTip(), QString());
-        QCOMPARE(form->BarbarianStrLbl->toolTip(), QString());  // 4995
-
+        const struct {
+            const char* label;
+            const char* caption;
+            const char* tool_tip;  // "": none
+        } cases[] = {
+            // Too wide for their 30 and 60 pixels: the whole number is in the tooltip.
+            {"BarbarianDexLbl", "-800000", "-800000"},
+            {"BarbarianConLbl", "2147483634", "2147483634"},
+            {"BarbarianSumLbl", "2146688629", "2146688629"},
+            // Numbers that fit have none.
+            {"BarbarianIntLbl", "0", ""},
+            {"BarbarianStrLbl", "4995", ""},
+            {"TrollSumLbl", "-1396012", ""},
+        };
+        for (const auto& test : cases) {
+            QCOMPARE(caption(test.label), QString(test.caption));
+            QCOMPARE(tool_tip_of(label(test.label)), QString(test.tool_tip));
+        }
         set_entries({"1", "1", "1", "1", "1", "1"});
         form->SumBtn->click();
-        QCOMPARE(form->BarbarianDexLbl->toolTip(), QString());
-        QCOMPARE(form->BarbarianSumLbl->toolTip(), QString());
+        QCOMPARE(tool_tip_of(form->BarbarianDexLbl), QString());
     }
 
     void context_menu_copies_a_number_or_the_table() {

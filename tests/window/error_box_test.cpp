@@ -1,6 +1,7 @@
 #include "platform/qt/error_box.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
@@ -33,6 +34,7 @@ struct OpenBox {
     QString details;
     QString description;
     QSize size;
+    QFont font;
     QWidget* owner = nullptr;
 };
 
@@ -49,6 +51,7 @@ OpenBox show(const QString& message) {
                           seen.details = box.detailedText();
                           seen.description = box.accessibleDescription();
                           seen.size = box.size();
+                          seen.font = box.font();
                           seen.owner = box.parentWidget();
                       });
     return seen;
@@ -97,6 +100,9 @@ private slots:
         QMessageBox plain(QMessageBox::Critical, Application->Title(), message + ".",
                           QMessageBox::Ok, box.owner);
         plain.setTextFormat(Qt::PlainText);
+        // In the desktop's message font, whatever the calculator window's is.
+        plain.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        QCOMPARE(box.font, plain.font());
         QSize plain_size;
         QTimer::singleShot(0, &plain, [&] {
             plain_size = plain.size();

@@ -1,5 +1,6 @@
 #include "platform/qt/error_box.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -104,6 +105,8 @@ DisplayedMessage displayed_message(const QString& message, const QFontMetrics& m
 }
 
 ErrorBox::ErrorBox() : QMessageBox(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok) {
+    // The desktop's message font, not the calculator window's.
+    setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
 }

@@ -54,6 +54,9 @@ TForm::TForm() : client_(new QWidget) {
     QFont font;
     font.setFamilies({window_font_family()});
     font.setPixelSize(static_cast<int>(std::lround(designed_font_pixels * dpi / designed_dpi)));
+    // Also the application's: Qt lays some texts out in the application font before a control
+    // takes the window's (an entry's first layout, say), which would load a face nothing shows.
+    QApplication::setFont(font);
     setFont(font);
 
     // Bring a control that gains the focus fully into view, however it got there.

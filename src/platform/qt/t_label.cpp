@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/t_label_accessible.h"
@@ -31,7 +33,6 @@ void TLabel::SetCaption(std::string_view caption) {
     const QString previous = this->text();
     setText(text);
     adjust_bounds();
-    update_tool_tip();
     // Screen readers follow a label's number through its text changes.
     if (QAccessible::isActive()) {
         QAccessibleTextUpdateEvent changed(this, 0, previous, text);
@@ -64,28 +65,22 @@ void TLabel::SetAutoSize(bool auto_size) {
 
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        adjust_bounds();
-        update_tool_tip();
-    }
+    if (event->type() == QEvent::FontChange) adjust_bounds();
 }
 
-void TLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    update_tool_tip();
-}
-
-void TLabel::update_tool_tip() {
-    if (auto_size_) return;
+bool TLabel::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || auto_size_) return QLabel::event(event);
+    // Only a caption cut by its box has a tooltip: the whole caption, as plain text.
     const QString caption = text();
     if (QFontMetrics(font()).horizontalAdvance(caption) <= contentsRect().width()) {
-        setToolTip(QString());
-    } else if (Qt::mightBeRichText(caption)) {
-        // Tooltips guess at markup; a caption must show as it is.
-        setToolTip("<p style='white-space:pre'>" + caption.toHtmlEscaped() + "</p>");
+        QToolTip::hideText();
     } else {
-        setToolTip(caption);
+        const QString shown = Qt::mightBeRichText(caption)
+                                  ? "<p style='white-space:pre'>" + caption.toHtmlEscaped() + "</p>"
+                                  : caption;
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, this);
     }
+    return true;
 }
 
 void TLabel::adjust_bounds() {

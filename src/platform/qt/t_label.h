@@ -36,11 +36,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void adjust_bounds();
-    void update_tool_tip();
 
     std::optional<TColor> color_;  // nullopt: the parent's colour (ParentColor)
     bool auto_size_ = false;
