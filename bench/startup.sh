@@ -32,6 +32,8 @@ for program in bare korvane; do
     printf '%-12s %10.1f %10.1f %15d\n' "$program" "$(column 1 "$program")" \
         "$(column 2 "$program")" "$(column 3 "$program")"
 done
-awk -v a="$(column 1 korvane)" -v b="$(column 1 bare)" -v x="$(column 3 korvane)" \
-    -v y="$(column 3 bare)" -v n="$runs" \
-    'BEGIN{printf "ratio %.3fx first frame, %+.2f MiB peak memory (medians of %d pairs)\n", a/b, (x-y)/1024, n}'
+# Each run of the calculator against the bare window run just before it, which cancels slow
+# drifts of the machine's speed.
+pair_ratio=$(paste -d' ' "$work/korvane" "$work/bare" | awk '{print $1 / $4}' | median)
+awk -v r="$pair_ratio" -v x="$(column 3 korvane)" -v y="$(column 3 bare)" -v n="$runs" \
+    'BEGIN{printf "ratio %.3fx first frame, %+.2f MiB peak memory (medians of %d pairs)\n", r, (x-y)/1024, n}'

@@ -1,6 +1,7 @@
 #include "platform/qt/t_application.h"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/exceptions.h"
@@ -97,8 +99,13 @@ TApplication::TApplication(int& argc, char** argv) {
     // First of all, so that a terminate request always ends the program cleanly.
     catch_quit_signals();
     program_name = argc > 0 ? argv[0] : "";
+    // Reading the font configuration is the largest single piece of start-up and needs nothing
+    // from Qt: it runs on the second core while Qt connects to the display and loads its
+    // platform plugin. Qt's font database then finds it loaded.
+    std::thread font_configuration([] { FcInit(); });
     previous_message_handler = qInstallMessageHandler(startup_message_handler);
     qt_.emplace(argc, argv);
+    font_configuration.join();
     qInstallMessageHandler(previous_message_handler);
     if (!platform_problem.isEmpty()) qWarning("%s", qPrintable(platform_problem));
 
