@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QAccessible>
-#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QResource>
@@ -116,7 +115,7 @@ TApplication::TApplication(int& argc, char** argv) {
 
     const QString executable = QCoreApplication::applicationFilePath();
     title_ = title_from_path(executable);
-    QGuiApplication::setDesktopFileName(QFileInfo(executable).fileName());
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVANE_DESKTOP_ID));
     QApplication::setWindowIcon(icon_resource(QStringLiteral(":/MAINICON")));
     QAccessible::installFactory(TLabel::accessible_interface);
     QAccessible::installFactory(TForm::accessible_interface);
