@@ -4,9 +4,9 @@
 //                                "<ms to first frame> <ms to map> <peak resident KiB>", then
 //                                ends it with SIGTERM
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <poll.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 

@@ -302,7 +302,10 @@ private slots:
         const auto choose = [](TLabel* label, const QString& item) {
             QVERIFY(label->contextMenuPolicy() == Qt::CustomContextMenu);
             QStringList offered;
-            QTimer::singleShot(0, [&] {
+            // Picks the item once the menu is open: the menu runs its own event loop.
+            QTimer picker;
+            picker.setSingleShot(true);
+            QObject::connect(&picker, &QTimer::timeout, [&] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 QVERIFY(menu != nullptr);
                 for (QAction* action : menu->actions()) {
@@ -311,6 +314,7 @@ private slots:
                 }
                 menu->close();
             });
+            picker.start(0);
             emit label->customContextMenuRequested(QPoint(5, 5));
             QCOMPARE(offered, QStringList({"Copy", "Copy Table"}));
         };
