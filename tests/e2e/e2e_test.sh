@@ -106,7 +106,8 @@ window=$(main_window) || fail "no window with the dark scheme"
 xdotool mousemove $(at 430 30) click 1
 shoot
 # The window background really is dark, so the scheme took effect.
-[ "$(pixel $((203 + 5)) $((103 + 230)))" != "$(pixel 605 153)" ] || fail "no dark scheme"
+face=$(pixel $((203 + 5)) $((103 + 230)))
+((16#${face:0:2} + 16#${face:2:2} + 16#${face:4:2} < 3 * 128)) || fail "window face $face: no dark scheme"
 contrast() {
     convert "$work/shot.png" -crop "$3x13+$((203 + $1))+$((103 + $2))" +repage ppm:- |
         /usr/bin/python3 "$here/contrast.py"
