@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -101,6 +102,9 @@ TApplication::TApplication(int& argc, char** argv) {
     // Reading the font configuration is the largest single piece of start-up and needs nothing
     // from Qt: it runs on the second core while Qt connects to the display and loads its
     // platform plugin. Qt's font database then finds it loaded.
+    // Its allocations stay with everyone else's: a malloc arena of its own would cost a tenth of
+    // a megabyte for one short task.
+    mallopt(M_ARENA_MAX, 1);
     std::thread font_configuration([] { FcInit(); });
     previous_message_handler = qInstallMessageHandler(startup_message_handler);
     qt_.emplace(argc, argv);
