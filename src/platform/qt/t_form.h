@@ -6,10 +6,10 @@
 // them once for the real font (Scaled), chains the tab order and fixes the scroll range.
 
 #include <QScrollArea>
-
-class QAccessibleInterface;
 #include <string_view>
 #include <vector>
+
+class QAccessibleInterface;
 
 class TForm : public QScrollArea {
 public:

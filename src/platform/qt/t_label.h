@@ -7,13 +7,13 @@
 // left edge fixed; otherwise its box is fixed.
 
 #include <QLabel>
-
-class QAccessibleInterface;
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/colors.h"
+
+class QAccessibleInterface;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 

@@ -71,10 +71,11 @@ int TLabelAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = widget()->mapFromGlobal(point);
     const QString whole = caption();
     const QFontMetrics metrics(widget()->font());
-    int right = caption_left();
+    const int left = caption_left();
+    int right = left;
     for (int offset = 0; offset < whole.size(); ++offset) {
         right += metrics.horizontalAdvance(whole.at(offset));
-        if (local.x() < right) return local.x() >= caption_left() ? offset : -1;
+        if (local.x() < right) return local.x() >= left ? offset : -1;
     }
     return -1;
 }
