@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Start-up of the calculator against a bare Qt window of its size with one label, alternating
-# the two on a private Xvfb display: launch to the first complete frame (mapped, and its first
-# paints done, followed through the DAMAGE extension), launch to the window being mapped, and
-# peak resident memory. Prints the medians.
+# Start-up of the calculator against two yardsticks, taking turns on a private Xvfb display:
+#   bare     a bare Qt window of its size with one label, the least any Qt window showing text costs
+#   content  the calculator's controls, fonts and colours built straight on Qt (content_window.cpp)
+# For each: launch to the first complete frame (mapped, and its first paints done, followed
+# through the DAMAGE extension), launch to the window being mapped, and peak resident memory.
+# Prints the medians, then the calculator's time against each yardstick.
 #   bench/startup.sh [BUILD_DIR] [RUNS]     (default build, 21 runs each)
 set -euo pipefail
 build=${1:-build} runs=${2:-21}
-cmake --build "$build" --target korvane bare_window xprobe >/dev/null
+cmake --build "$build" --target korvane bare_window content_window xprobe >/dev/null
 work=$(mktemp -d)
 server=
 trap '[ -n "$server" ] && kill "$server"; rm -rf "$work"' EXIT
@@ -18,22 +20,29 @@ export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
 
 probe="$build/tools/xprobe"
-"$probe" launch "$build/bench/bare_window" >/dev/null 2>&1  # warm the caches once for both
-"$probe" launch "$build/src/korvane" >/dev/null 2>&1
+declare -A path=([bare]="$build/bench/bare_window" [content]="$build/bench/content_window"
+    [korvane]="$build/src/korvane")
+programs=(bare content korvane)
+for program in "${programs[@]}"; do "$probe" launch "${path[$program]}" >/dev/null 2>&1; done
 for _ in $(seq "$runs"); do
-    "$probe" launch "$build/bench/bare_window" 2>/dev/null >>"$work/bare"
-    "$probe" launch "$build/src/korvane" 2>/dev/null >>"$work/korvane"
+    for program in "${programs[@]}"; do
+        "$probe" launch "${path[$program]}" 2>/dev/null >>"$work/$program"
+    done
 done
 
 median() { sort -n | awk '{v[NR]=$1} END{print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 column() { cut -d' ' -f"$1" "$work/$2" | median; }
 printf '%-12s %10s %10s %15s\n' program "frame (ms)" "map (ms)" "peak RSS (KiB)"
-for program in bare korvane; do
+for program in "${programs[@]}"; do
     printf '%-12s %10.1f %10.1f %15d\n' "$program" "$(column 1 "$program")" \
         "$(column 2 "$program")" "$(column 3 "$program")"
 done
-# Each run of the calculator against the bare window run just before it, which cancels slow
-# drifts of the machine's speed.
-pair_ratio=$(paste -d' ' "$work/korvane" "$work/bare" | awk '{print $1 / $4}' | median)
-awk -v r="$pair_ratio" -v x="$(column 3 korvane)" -v y="$(column 3 bare)" -v n="$runs" \
-    'BEGIN{printf "ratio %.3fx first frame, %+.2f MiB peak memory (medians of %d pairs)\n", r, (x-y)/1024, n}'
+# Each run of the calculator against the yardstick's run in the same round, which cancels slow
+# drifts of the machine's speed. The quartiles of those ratios show how far one run can be trusted.
+for yardstick in bare content; do
+    paste -d' ' "$work/korvane" "$work/$yardstick" | awk '{print $1 / $4}' | sort -n >"$work/ratios"
+    quantile() { awk -v q="$1" '{v[NR]=$1} END{i=q*(NR-1)+1; f=int(i); print v[f]+(i-f)*(v[f+1]-v[f])}' "$work/ratios"; }
+    awk -v r="$(quantile 0.5)" -v lo="$(quantile 0.25)" -v hi="$(quantile 0.75)" \
+        -v x="$(column 3 korvane)" -v y="$(column 3 "$yardstick")" -v n="$runs" -v name="$yardstick" \
+        'BEGIN{printf "against %-8s %.3fx first frame (quartiles %.3f to %.3f), %+.2f MiB peak memory (%d rounds)\n", name, r, lo, hi, (x-y)/1024, n}'
+done
