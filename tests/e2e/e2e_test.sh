@@ -13,7 +13,7 @@ at() { echo $((203 + $1)) $((103 + $2)); }
 expect_lime_row() {
     local lime=() row
     for row in 0 1 2 3 4 5 6 7; do
-        [ "$(pixel $((203 + 402)) $((103 + 52 + 20 * row)))" = 00FF00 ] && lime+=("$row")
+        [ "$(pixel $(at 402 $((52 + 20 * row))))" = 00FF00 ] && lime+=("$row")
     done
     [ "${lime[*]:-}" = "$1" ] || fail "lime totals in rows: ${lime[*]:-none}, expected row $1 only"
 }
@@ -106,10 +106,12 @@ window=$(main_window) || fail "no window with the dark scheme"
 xdotool mousemove $(at 430 30) click 1
 shoot
 # The window background really is dark, so the scheme took effect.
-face=$(pixel $((203 + 5)) $((103 + 230)))
+face=$(pixel $(at 5 230))
 ((16#${face:0:2} + 16#${face:2:2} + 16#${face:4:2} < 3 * 128)) || fail "window face $face: no dark scheme"
 contrast() {
-    convert "$work/shot.png" -crop "$3x13+$((203 + $1))+$((103 + $2))" +repage ppm:- |
+    local x y
+    read -r x y < <(at "$1" "$2")
+    convert "$work/shot.png" -crop "$3x13+$x+$y" +repage ppm:- |
         /usr/bin/python3 "$here/contrast.py"
 }
 for label in "100 50 30 Barbarian STR cell" "400 70 60 Dwarf total" "400 50 60 lime total"; do
