@@ -32,6 +32,7 @@ done
 
 median() { sort -n | awk '{v[NR]=$1} END{print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 column() { cut -d' ' -f"$1" "$work/$2" | median; }
+ratio_quantile() { awk -v q="$1" '{v[NR]=$1} END{i=q*(NR-1)+1; f=int(i); print v[f]+(i-f)*(v[f+1]-v[f])}' "$work/ratios"; }
 printf '%-12s %10s %10s %15s\n' program "frame (ms)" "map (ms)" "peak RSS (KiB)"
 for program in "${programs[@]}"; do
     printf '%-12s %10.1f %10.1f %15d\n' "$program" "$(column 1 "$program")" \
@@ -41,8 +42,7 @@ done
 # drifts of the machine's speed. The quartiles of those ratios show how far one run can be trusted.
 for yardstick in bare content; do
     paste -d' ' "$work/korvane" "$work/$yardstick" | awk '{print $1 / $4}' | sort -n >"$work/ratios"
-    quantile() { awk -v q="$1" '{v[NR]=$1} END{i=q*(NR-1)+1; f=int(i); print v[f]+(i-f)*(v[f+1]-v[f])}' "$work/ratios"; }
-    awk -v r="$(quantile 0.5)" -v lo="$(quantile 0.25)" -v hi="$(quantile 0.75)" \
+    awk -v r="$(ratio_quantile 0.5)" -v lo="$(ratio_quantile 0.25)" -v hi="$(ratio_quantile 0.75)" \
         -v x="$(column 3 korvane)" -v y="$(column 3 "$yardstick")" -v n="$runs" -v name="$yardstick" \
         'BEGIN{printf "against %-8s %.3fx first frame (quartiles %.3f to %.3f), %+.2f MiB peak memory (%d rounds)\n", name, r, lo, hi, (x-y)/1024, n}'
 done
