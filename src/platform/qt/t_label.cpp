@@ -29,8 +29,8 @@ std::string TLabel::Caption() const {
 
 void TLabel::SetCaption(std::string_view caption) {
     const QString text = to_qstring(caption);
-    if (text == this->text()) return;
     const QString previous = this->text();
+    if (text == previous) return;
     setText(text);
     adjust_bounds();
     // Screen readers follow a label's number through its text changes.
