@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
     for (int row = 0; row < 8; ++row) {
         const int top = 50 + 20 * row;
         caption(&window, QLatin1String(races[row]), 26, top, bold);
-        for (int column = 0; column < 6; ++column)
-            number(&window, 10 + row, columns[column], top, 30);
+        for (const int left : columns) number(&window, 10 + row, left, top, 30);
         number(&window, 60 + row, 400, top, 60);
     }
     (new QPushButton(QStringLiteral("SUM"), &window))->setGeometry(400, 20, 60, 21);
