@@ -63,15 +63,19 @@ def descendants(accessible):
             yield from descendants(child)
 
 
+def find_application():
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.name == "korvane":
+            return application
+    return []
+
+
 def find_window(name, role, seconds=30):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is None or application.name != "korvane":
-                continue
-            for window in application:
-                if window is not None and window.name == name and window.getRoleName() == role:
-                    return window
+        for window in find_application():
+            if window is not None and window.name == name and window.getRoleName() == role:
+                return window
         time.sleep(0.1)
     fail(f"no {role} named {name!r} on the accessibility bus")
 
@@ -188,12 +192,29 @@ def main():
     partial = dict(previous)
     partial["Barbarian STR"] = str(2 * COSTS[0][0])
     expect_sheet(found, partial, previous_cheapest, "after a failing SUM")
+
+    # SUM again through the bus while the box is open, as voice control can: the modal box
+    # does not stop it. It runs, and its error shows in the same box, once.
+    def again():
+        found["STR"].queryEditableText().setTextContents("5")
+        found["DEX"].queryEditableText().setTextContents("xyz")
+        press(found["SUM"])
+    run(again)
+    boxes = [w for w in find_application() if w is not None and w.getRoleName() == "alert"]
+    if len(boxes) != 1:
+        fail(f"{len(boxes)} error boxes after SUM with the box open, expected 1")
+    box = boxes[0]
+    message = [a.name for a in descendants(box) if a.getRoleName() == "label"]
+    if "'xyz' is not a valid integer value." not in message:
+        fail(f"error box says {message} after SUM with the box open")
+    partial["Barbarian STR"] = str(4 * COSTS[0][0])
+    expect_sheet(found, partial, previous_cheapest, "after a failing SUM with the box open")
     ok = [a for a in descendants(box) if a.getRoleName() == "push button" and a.name == "OK"]
     if not ok:
         fail("error box has no OK button")
     run(lambda: press(ok[0]))
 
-    entries["DEX"] = 2
+    entries["STR"], entries["DEX"] = 5, 2
     sum_with(found, entries)
     expected, cheapest = sheet_after_sum(entries)
     expect_sheet(found, expected, cheapest, "after correcting the entry")

@@ -112,9 +112,22 @@ ErrorBox::ErrorBox() : QMessageBox(QMessageBox::Critical, QString(), QString(), 
 }
 
 void ErrorBox::show_message(const QString& title, const QString& message, QWidget* owner) {
+    // An error raised while the box is open (SUM pressed through the accessibility bus, which
+    // a modal box does not stop) takes the place of the one shown: still one box, one modal
+    // loop.
+    if (isVisible()) {
+        set_message(message);
+        return;
+    }
+    if (owner == this) owner = nullptr;
     setParent(owner, windowFlags());
     setWindowTitle(title);
+    set_message(message);
+    exec();
+}
 
+void ErrorBox::set_message(const QString& message) {
+    const QWidget* owner = parentWidget();
     const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 640, 480);
     // Half the screen's width and a third of its height leave room for the icon, the button
@@ -124,7 +137,6 @@ void ErrorBox::show_message(const QString& title, const QString& message, QWidge
     setText(shown.text);
     setDetailedText(shown.shortened ? message : QString());
     setAccessibleDescription(shown.shortened ? message : QString());
-    exec();
 }
 
 void ErrorBox::showEvent(QShowEvent* event) {

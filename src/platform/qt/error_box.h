@@ -18,10 +18,14 @@ public:
     ErrorBox();
 
     // Shows `message` with `title` over `owner` (or unowned) and returns when it is closed.
+    // Called while the box is open, it replaces the message shown and returns at once.
     void show_message(const QString& title, const QString& message, QWidget* owner);
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void set_message(const QString& message);
 };
 
 struct DisplayedMessage {
