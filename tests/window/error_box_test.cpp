@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include "message_box_catcher.h"
@@ -25,6 +27,50 @@ QString lines(int count) {
     return numbers.join('\n');
 }
 
+QAbstractButton* details_button(QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (box.buttonRole(button) == QMessageBox::ActionRole) return button;
+    }
+    return nullptr;
+}
+
+// The vertical middle of the ink of the leftmost and of the rightmost glyph of a rendered
+// line of dark text on a light ground.
+struct EndGlyphs {
+    double left_middle = 0;
+    double right_middle = 0;
+};
+
+EndGlyphs end_glyphs(const QImage& image) {
+    const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    const auto column_inked = [&](int x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (inked(x, y)) return true;
+        }
+        return false;
+    };
+    // The middle of the ink of the columns from `x` on, in direction `step`, up to the first
+    // blank column.
+    const auto glyph_middle = [&](int x, int step) {
+        double sum = 0;
+        int count = 0;
+        for (; x >= 0 && x < image.width() && column_inked(x); x += step) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (inked(x, y)) {
+                    sum += y;
+                    ++count;
+                }
+            }
+        }
+        return count == 0 ? 0.0 : sum / count;
+    };
+    int left = 0;
+    while (left < image.width() && !column_inked(left)) ++left;
+    int right = image.width() - 1;
+    while (right >= 0 && !column_inked(right)) --right;
+    return {glyph_middle(left, 1), glyph_middle(right, -1)};
+}
+
 struct OpenBox {
     QRect frame;
     QRect available;
@@ -36,6 +82,7 @@ struct OpenBox {
     QSize size;
     QFont font;
     QWidget* owner = nullptr;
+    QImage message_image;
 };
 
 OpenBox show(const QString& message) {
@@ -53,6 +100,8 @@ OpenBox show(const QString& message) {
                           seen.size = box.size();
                           seen.font = box.font();
                           seen.owner = box.parentWidget();
+                          auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                          if (label != nullptr) seen.message_image = label->grab().toImage();
                       });
     return seen;
 }
@@ -119,6 +168,8 @@ private slots:
         QTest::newRow("stray pop, then override") << QString(QChar(0x2069)) + QChar(0x202E) + "123";
         QTest::newRow("unclosed right-to-left isolate") << QString(QChar(0x2067)) + "abc";
         QTest::newRow("Hebrew letters") << QString::fromUtf8("\xD7\x90\xD7\x91 12");
+        QTest::newRow("right-to-left mark before 7") << QString(QChar(0x200F)) + "7";
+        QTest::newRow("Arabic letters") << QString::fromUtf8("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 7");
     }
     void quoted_text_keeps_the_sentence_in_order() {
         QFETCH(QString, entry);
@@ -145,6 +196,50 @@ private slots:
         }
         // The exception's own text is not touched: the box's details are not needed for it.
         QCOMPARE(box.details, QString());
+
+        // As drawn: the sentence opens with the apostrophe, high on the line, at the left and
+        // ends with the full stop, on the baseline, at the right.
+        QVERIFY(!box.message_image.isNull());
+        const EndGlyphs ends = end_glyphs(box.message_image);
+        const double line_height = QFontMetricsF(box.font).height();
+        QVERIFY2(ends.right_middle - ends.left_middle > line_height / 4,
+                 qPrintable(QString("ink middles: left %1, right %2")
+                                .arg(ends.left_middle)
+                                .arg(ends.right_middle)));
+    }
+
+    void each_message_opens_collapsed_and_on_the_screen() {
+        const QString message = conversion_message(QString("7").repeated(100000));
+        QRect frame;
+        QRect available;
+        bool expanded = false;
+        catch_message_box([&] { Application->ShowException(message.toStdString()); }, nullptr,
+                          [&](QMessageBox& box) {
+                              QAbstractButton* details = details_button(box);
+                              if (details == nullptr) return;
+                              details->click();
+                              QApplication::processEvents();
+                              expanded = box.findChild<QTextEdit*>()->isVisible();
+                              frame = box.frameGeometry();
+                              available = box.screen()->availableGeometry();
+                          });
+        QVERIFY(expanded);
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QString("expanded box at %1,%2 %3x%4 on %5x%6")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(available.width())
+                                .arg(available.height())));
+
+        bool opened_expanded = true;
+        catch_message_box([&] { Application->ShowException(message.toStdString()); }, nullptr,
+                          [&](QMessageBox& box) {
+                              const auto* details = box.findChild<QTextEdit*>();
+                              opened_expanded = details != nullptr && details->isVisible();
+                          });
+        QVERIFY(!opened_expanded);
     }
 
     void owner_is_the_active_window_or_else_the_main_window() {

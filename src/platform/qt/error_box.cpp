@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr QChar left_to_right_mark(0x200E);
 constexpr QChar first_strong_isolate(0x2068);
 constexpr QChar pop_directional_isolate(0x2069);
 constexpr QChar return_symbol(0x21B5);
@@ -99,7 +100,10 @@ DisplayedMessage displayed_message(const QString& message, const QFontMetrics& m
         shown_user = shortened(user, metrics, room.width() - rest);
     }
     if (quoted && std::ranges::any_of(user, affects_direction)) {
-        shown_user = isolated(shown_user);
+        // The label takes its paragraph's direction from the first strong character, isolate
+        // or not: a leading left-to-right mark keeps the sentence left to right.
+        return {left_to_right_mark + head.toString() + isolated(shown_user) + tail.toString(),
+                shorten};
     }
     return {head.toString() + shown_user + tail.toString(), shorten};
 }
@@ -135,12 +139,25 @@ void ErrorBox::set_message(const QString& message) {
     const QSize room(available.width() / 2, available.height() / 3);
     const DisplayedMessage shown = displayed_message(message, QFontMetrics(font()), room);
     setText(shown.text);
+    // Dropped first, so that details expanded for an earlier message start collapsed.
+    setDetailedText(QString());
     setDetailedText(shown.shortened ? message : QString());
     setAccessibleDescription(shown.shortened ? message : QString());
 }
 
 void ErrorBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);
+    place();
+}
+
+// Showing or hiding the details, or a new message, changes the size: the box stays on the
+// screen.
+void ErrorBox::resizeEvent(QResizeEvent* event) {
+    QMessageBox::resizeEvent(event);
+    if (isVisible()) place();
+}
+
+void ErrorBox::place() {
     const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     if (owner == nullptr) return;
     // Our own frame is not known before it is mapped: take the owner's decoration.

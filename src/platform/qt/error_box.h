@@ -5,10 +5,10 @@
 // memory than showing one.
 //
 // The message is shown as plain text. Text the message quotes ('...') is set apart with
-// Unicode directional isolates, so that right-to-left characters typed by the user cannot
-// reorder the sentence around it. A message too large for the screen is shown shortened, the
-// quoted text cut in the middle; the whole message then stays in the box's details and its
-// accessible description.
+// Unicode directional isolates, and the sentence marked left to right, so that right-to-left
+// characters typed by the user cannot reorder the sentence around it. A message too large for the
+// screen is shown shortened, the quoted text cut in the middle; the whole message then stays in the
+// box's details and its accessible description.
 
 #include <QMessageBox>
 #include <QString>
@@ -23,9 +23,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void set_message(const QString& message);
+    // Centred on the owner, inside the owner's screen.
+    void place();
 };
 
 struct DisplayedMessage {
