@@ -84,6 +84,17 @@ start
 main_window >/dev/null || fail "no window"
 stop_with_sigterm
 
+step "standard error into a pipe nobody reads"
+# Qt warns at start-up without XDG_RUNTIME_DIR; the warning must not kill the program.
+mkfifo "$work/pipe"
+exec 5<>"$work/pipe" 6>"$work/pipe" 5<&-
+env -u XDG_RUNTIME_DIR "$korvane" 2>&6 &
+app=$!
+exec 6>&-
+main_window >/dev/null || fail "no window with standard error going nowhere"
+kill -0 "$app" || fail "the program died writing to a closed pipe"
+stop_with_sigterm
+
 step "-iconic and -maximized"
 # The launch options ask the window manager for a minimized or a maximized window.
 start -iconic

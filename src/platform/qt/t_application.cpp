@@ -98,6 +98,8 @@ void on_quit_signal(int /*signal*/) {
 TApplication::TApplication(int& argc, char** argv) {
     // First of all, so that a terminate request always ends the program cleanly.
     catch_quit_signals();
+    // A warning written to a log nobody reads (a closed pipe) must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     program_name = argc > 0 ? argv[0] : "";
     // Reading the font configuration is the largest single piece of start-up and needs nothing
     // from Qt: it runs on the second core while Qt connects to the display and loads its

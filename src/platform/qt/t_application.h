@@ -6,7 +6,8 @@
 //
 // On top of Qt's own command-line options it consumes "-iconic" (start minimized, without
 // activating) and "-maximized"; other arguments are ignored. SIGTERM, SIGHUP and SIGINT end the
-// event loop as closing the window does. Without a display it prints one line and exits 1.
+// event loop as closing the window does; SIGPIPE is ignored. Without a display it prints one
+// line and exits 1.
 
 #include <QApplication>
 #include <QPointer>
