@@ -1,6 +1,13 @@
 #include "window/command_line.h"
 
+#include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
+
+#include "platform/qt/launch_options.h"
 
 namespace {
 
@@ -10,20 +17,41 @@ constexpr std::string_view usage =
     "Korvane Calculator compares eight character races of a role-playing setting by what it\n"
     "costs each of them to raise six attributes to the values you type.\n"
     "\n"
-    "  -iconic      start minimized\n"
-    "  -maximized   start maximized\n"
-    "  --help       show this help and exit\n"
-    "  --version    show the version and exit\n"
+    "  -iconic         start minimized\n"
+    "  -maximized      start maximized\n"
+    "  -h, --help      show this help and exit\n"
+    "  -v, --version   show the version and exit\n"
     "\n"
     "Qt's standard options, such as -platform, -display and -style, are accepted too.\n";
 
+constexpr std::string_view version = "korvane " KORVANE_VERSION "\n";
+
+// A full disk or a closed pipe is a failure like any other: the answer did not arrive.
+int write(std::FILE* stream, std::string_view text, int exit_code) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    if (std::fflush(stream) == 0 && written) return exit_code;
+    const int error = errno;
+    if (stream != stderr) std::fprintf(stderr, "korvane: cannot write: %s\n", std::strerror(error));
+    return 1;
+}
+
 }  // namespace
 
-std::optional<std::string> command_line_answer(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help") return std::string(usage);
-        if (argument == "--version") return std::string("korvane " KORVANE_VERSION "\n");
+std::optional<int> answer_command_line(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const LaunchOptions options = parse_launch_options(arguments);
+    switch (options.request) {
+        case LaunchOptions::Request::run:
+            return std::nullopt;
+        case LaunchOptions::Request::help:
+            return write(stdout, usage, 0);
+        case LaunchOptions::Request::version:
+            return write(stdout, version, 0);
+        case LaunchOptions::Request::error:
+            break;
     }
-    return std::nullopt;
+    const std::string line = "korvane: " + options.error.toLocal8Bit().toStdString() +
+                             " Try 'korvane --help' for more information.\n";
+    return write(stderr, line, 2);
 }

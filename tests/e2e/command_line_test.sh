@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# --help and --version answer on the terminal, with no display, and exit 0.
-# Usage: command_line_test.sh KORVANE VERSION
+# The command line as a process: help and version answer without a display, a wrong argument
+# is named with a hint and exit code 2, a failed write is an error, and Qt's own options still
+# reach Qt. Usage: command_line_test.sh KORVANE VERSION
 set -euo pipefail
 korvane=$1 version=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -8,18 +9,60 @@ run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$korvane" "$@" 2>"
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 
-output=$(run --version) || fail "--version exit code $?"
-[ "$output" = "korvane $version" ] || fail "--version printed: $output"
-[ ! -s "$errors" ] || fail "--version wrote to stderr: $(cat "$errors")"
-
-output=$(run -iconic --help) || fail "--help exit code $?"
-for line in 'Usage: korvane ' '  -iconic ' '  -maximized ' 'such as -platform' 'races'; do
-    grep -qF -- "$line" <<<"$output" || fail "--help lacks \"$line\": $output"
+for option in --version -v -version; do
+    output=$(run "$option") || fail "$option: exit code $?"
+    [ "$output" = "korvane $version" ] || fail "$option printed: $output"
+    [ ! -s "$errors" ] || fail "$option wrote to stderr: $(cat "$errors")"
 done
-[ ! -s "$errors" ] || fail "--help wrote to stderr: $(cat "$errors")"
 
-# Any other argument still needs a display.
+for option in --help -h; do
+    output=$(run -iconic "$option") || fail "$option: exit code $?"
+    for line in 'Usage: korvane ' '  -iconic ' '  -maximized ' '-h, --help' '-v, --version' \
+        'such as -platform' 'races'; do
+        grep -qF -- "$line" <<<"$output" || fail "$option lacks \"$line\": $output"
+    done
+    [ ! -s "$errors" ] || fail "$option wrote to stderr: $(cat "$errors")"
+done
+
+# A wrong argument: one line naming it and pointing to --help, exit code 2, with or without a
+# display, and before any window opens.
+for arguments in "-nosuchoption" "--frobnicate=3" "-platform offscreen stray" "-display"; do
+    status=0
+    # shellcheck disable=SC2086
+    output=$(run $arguments) || status=$?
+    [ "$status" = 2 ] || fail "exit code $status for '$arguments'"
+    [ -z "$output" ] || fail "'$arguments' wrote to stdout: $output"
+    [ "$(wc -l <"$errors")" = 1 ] || fail "'$arguments': $(cat "$errors")"
+    word=${arguments##* }
+    word=${word#-}
+    word=${word#-}
+    word=${word%%=*}
+    grep -qF -- "$word" "$errors" || fail "'$arguments' is not named: $(cat "$errors")"
+    grep -qF -- "korvane --help" "$errors" || fail "'$arguments' has no hint: $(cat "$errors")"
+done
+
+# An answer that cannot be written is a failure.
+for option in --version --help; do
+    status=0
+    run "$option" >/dev/full || status=$?
+    [ "$status" != 0 ] || fail "$option into a full disk exited 0"
+    grep -q 'No space left' "$errors" || fail "$option into a full disk: $(cat "$errors")"
+done
+
+# Qt's own options go to Qt: the offscreen platform needs no display, and the calculator runs
+# until it is asked to end.
+QT_QPA_PLATFORM= env -u DISPLAY -u WAYLAND_DISPLAY "$korvane" -platform offscreen -style fusion \
+    -maximized 2>"$errors" &
+app=$!
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "-platform offscreen -style fusion: $(cat "$errors")"
+kill -TERM "$app"
 status=0
-run -nosuchoption >/dev/null || status=$?
-[ "$status" = 1 ] || fail "exit code $status for an unknown option without a display"
+wait "$app" || status=$?
+[ "$status" = 0 ] || fail "exit code $status after SIGTERM with Qt's options"
+
+# Any other start still needs a display.
+status=0
+run >/dev/null || status=$?
+[ "$status" = 1 ] || fail "exit code $status without a display"
 echo "command line: all checks passed"

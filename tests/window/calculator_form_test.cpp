@@ -302,6 +302,7 @@ private slots:
         const auto choose = [](TLabel* label, const QString& item) {
             QVERIFY(label->contextMenuPolicy() == Qt::CustomContextMenu);
             QStringList offered;
+            QStringList keys;
             // Picks the item once the menu is open: the menu runs its own event loop.
             QTimer picker;
             picker.setSingleShot(true);
@@ -310,6 +311,9 @@ private slots:
                 QVERIFY(menu != nullptr);
                 for (QAction* action : menu->actions()) {
                     offered << action->text();
+                    keys << (action->isShortcutVisibleInContextMenu()
+                                 ? action->shortcut().toString()
+                                 : QString());
                     if (action->text() == item) action->trigger();
                 }
                 menu->close();
@@ -317,6 +321,7 @@ private slots:
             picker.start(0);
             emit label->customContextMenuRequested(QPoint(5, 5));
             QCOMPARE(offered, QStringList({"Copy", "Copy Table"}));
+            QCOMPARE(keys, QStringList({"", "Ctrl+Shift+C"}));
         };
         set_entries({"1000", "-99999", "2", "1", "1", "1"});
         form->SumBtn->click();
@@ -338,6 +343,18 @@ private slots:
                          "Troll\t3996\t-1400000\t4\t0\t0\t0\t-1396000\n"));
         // Headers have no such menu.
         QCOMPARE(form->StrLbl->contextMenuPolicy(), Qt::DefaultContextMenu);
+
+        // The table is one key away wherever the focus is, the entries' own keys untouched.
+        const QString table = QGuiApplication::clipboard()->text();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (QWidget* focused : std::initializer_list<QWidget*>{form->DexEdt, form->SumBtn}) {
+            QGuiApplication::clipboard()->clear();
+            focused->setFocus();
+            QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), table);
+        }
+        QCOMPARE(form->DexEdt->Text(), std::string("-99999"));
     }
 
     void sum_fills_the_sheet_and_highlights_the_cheapest() {
@@ -544,19 +561,20 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // The shell's own options are taken out of the arguments before anything else sees them.
+    // The launcher's -maximized reaches the application among Qt's own options.
     std::vector<char*> arguments(argv, argv + argc);
     char maximized[] = "-maximized";
-    arguments.insert(arguments.begin() + 1, maximized);
+    char style[] = "-style=fusion";
+    arguments.insert(arguments.begin() + 1, {maximized, style});
     arguments.push_back(nullptr);
-    int count = argc + 1;
+    int count = static_cast<int>(arguments.size()) - 1;
     TApplication application(count, arguments.data());
-    if (count != argc || application.show_state() != TApplication::ShowState::maximized) {
-        qCritical("-maximized was not taken from the arguments");
+    if (application.show_state() != ShowState::maximized) {
+        qCritical("-maximized was not read from the arguments");
         return 1;
     }
     CalculatorFormTest test;
-    return QTest::qExec(&test, count, arguments.data());
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "calculator_form_test.moc"

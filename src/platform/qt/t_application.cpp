@@ -22,28 +22,13 @@
 #include "platform/core/exceptions.h"
 #include "platform/qt/app_title.h"
 #include "platform/qt/error_box.h"
+#include "platform/qt/launch_options.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/t_label.h"
 
 TApplication* Application = nullptr;
 
 namespace {
-
-// Removes every occurrence of `option` from argv; tells whether there was one.
-bool take_option(int& argc, char** argv, std::string_view option) {
-    int kept = 1;
-    bool found = false;
-    for (int i = 1; i < argc; ++i) {
-        if (option == argv[i]) {
-            found = true;
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return found;
-}
 
 // Qt aborts, dumping core, when it cannot open its display. While the Qt application is being
 // built, its platform warnings are held back and a fatal error becomes one line and exit 1.
@@ -114,10 +99,7 @@ TApplication::TApplication(int& argc, char** argv) {
     qInstallMessageHandler(previous_message_handler);
     if (!platform_problem.isEmpty()) qWarning("%s", qPrintable(platform_problem));
 
-    if (take_option(argc, argv, "-iconic")) show_state_ = ShowState::minimized;
-    if (take_option(argc, argv, "-maximized") && show_state_ == ShowState::normal) {
-        show_state_ = ShowState::maximized;
-    }
+    show_state_ = parse_launch_options(QCoreApplication::arguments()).show_state;
 
     const QString executable = QCoreApplication::applicationFilePath();
     title_ = title_from_path(executable);

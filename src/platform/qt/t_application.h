@@ -4,7 +4,7 @@
 // shows every error that escapes an event handler in a message box. There is one, reached
 // through `Application`.
 //
-// On top of Qt's own command-line options it consumes "-iconic" (start minimized, without
+// Besides Qt's own command-line options it reads "-iconic" (start minimized, without
 // activating) and "-maximized"; other arguments are ignored. SIGTERM, SIGHUP and SIGINT end the
 // event loop as closing the window does; SIGPIPE is ignored. Without a display it prints one
 // line and exits 1.
@@ -18,6 +18,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/qt/launch_options.h"
 #include "platform/qt/t_form.h"
 
 class ErrorBox;
@@ -54,7 +55,6 @@ public:
     void HandleException();
     void ShowException(std::string_view message);
 
-    enum class ShowState { normal, minimized, maximized };
     ShowState show_state() const { return show_state_; }
 
 private:
