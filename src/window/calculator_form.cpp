@@ -1,5 +1,6 @@
 #include "window/calculator_form.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -89,24 +90,30 @@ TCalculatorForm::TCalculatorForm() {
             description.member);
     }
     SumBtn->OnClick = [this](QObject* sender) { SumBtnClick(sender); };
+    // Cells take no focus, so the whole sheet has a key of its own, shown in the menu.
+    auto* copy_table = new QAction(QStringLiteral("Copy Table"), this);
+    copy_table->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copy_table->setShortcutVisibleInContextMenu(true);
+    connect(copy_table, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(to_qstring(sheet_table(FormSheet(*this))));
+    });
+    addAction(copy_table);
     for (const ControlDescription& description : calculator_form_description) {
         if (description.look != Look::cell && description.look != Look::total) continue;
         TLabel* label = this->*std::get<TLabel * TCalculatorForm::*>(description.member);
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(label, &QWidget::customContextMenuRequested, this,
-                [this, label](QPoint at) { show_sheet_menu(*label, at); });
+                [this, label, copy_table](QPoint at) { show_sheet_menu(*label, at, copy_table); });
     }
     Loaded();
     widen_row_headers(*this);
 }
 
-void TCalculatorForm::show_sheet_menu(const TLabel& label, QPoint at) {
+void TCalculatorForm::show_sheet_menu(const TLabel& label, QPoint at, QAction* copy_table) {
     QMenu menu(this);
     menu.addAction(QStringLiteral("Copy"),
                    [&label] { QGuiApplication::clipboard()->setText(label.text()); });
-    menu.addAction(QStringLiteral("Copy Table"), [this] {
-        QGuiApplication::clipboard()->setText(to_qstring(sheet_table(FormSheet(*this))));
-    });
+    menu.addAction(copy_table);
     menu.exec(label.mapToGlobal(at));
 }
 

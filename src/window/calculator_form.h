@@ -11,6 +11,7 @@
 #include "platform/qt/t_form.h"
 #include "platform/qt/t_label.h"
 
+class QAction;
 class QObject;
 
 class TCalculatorForm : public TForm {
@@ -102,6 +103,7 @@ public:
     void SumBtnClick(QObject* Sender);
 
 private:
-    // "Copy" (the label's number) and "Copy Table" (the whole sheet), for cells and totals.
-    void show_sheet_menu(const TLabel& label, QPoint at);
+    // "Copy" (the label's number) and "Copy Table" (the whole sheet, Ctrl+Shift+C anywhere in
+    // the window), for cells and totals.
+    void show_sheet_menu(const TLabel& label, QPoint at, QAction* copy_table);
 };

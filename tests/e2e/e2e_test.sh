@@ -78,6 +78,14 @@ step "close the window"
 "$xprobe" close "$window"
 expect_exit 0 "after closing the window"
 
+step "Ctrl+Q"
+# Ctrl+Q closes the window as its close box does.
+start
+window=$(main_window) || fail "no window"
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+q
+expect_exit 0 "after Ctrl+Q"
+
 step "SIGTERM"
 # So does SIGTERM.
 start

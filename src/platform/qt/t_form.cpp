@@ -1,6 +1,7 @@
 #include "platform/qt/t_form.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -58,6 +59,12 @@ TForm::TForm() : client_(new QWidget) {
     // takes the window's (an entry's first layout, say), which would load a face nothing shows.
     QApplication::setFont(font);
     setFont(font);
+
+    // Ctrl+Q closes the window as its close box does.
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
 
     // Bring a control that gains the focus fully into view, however it got there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

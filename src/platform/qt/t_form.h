@@ -4,6 +4,7 @@
 // whole when the window is smaller than the controls' extent (AutoScroll). Controls are placed
 // in pixels designed at 96 dpi for a window font whose line height is 13; Loaded() rescales
 // them once for the real font (Scaled), chains the tab order and fixes the scroll range.
+// Ctrl+Q closes it, as desktop programs do.
 
 #include <QScrollArea>
 #include <string_view>
