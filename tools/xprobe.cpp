@@ -3,6 +3,8 @@
 //   xprobe launch PROGRAM [ARG]  starts PROGRAM, waits for its first complete frame and prints
 //                                "<ms to first frame> <ms to map> <peak resident KiB>", then
 //                                ends it with SIGTERM
+//   xprobe startup PROGRAM [ARG] starts PROGRAM, prints every start-up notification message
+//                                sent until a "remove:" one or 20 s, then ends it with SIGTERM
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -120,6 +122,50 @@ int launch(xcb_connection_t* connection, xcb_screen_t* screen, char** command) {
     return frame_ms < 0 ? 1 : 0;
 }
 
+// Start-up notification messages come to the root window in 20-byte pieces, the first of a
+// message as _NET_STARTUP_INFO_BEGIN and the rest as _NET_STARTUP_INFO; a NUL ends it.
+int startup_messages(xcb_connection_t* connection, xcb_screen_t* screen, char** command) {
+    const xcb_atom_t begin = atom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(command[0], command);
+        _exit(127);
+    }
+    std::string message;
+    bool removed = false;
+    pollfd x_events{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (!removed && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        for (XcbPtr<xcb_generic_event_t> event(xcb_poll_for_event(connection)); event != nullptr;
+             event.reset(xcb_poll_for_event(connection))) {
+            if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) continue;
+            const auto* piece = reinterpret_cast<xcb_client_message_event_t*>(event.get());
+            if (piece->type == begin) message.clear();
+            if (piece->type != begin && piece->type != more) continue;
+            for (const auto byte : piece->data.data8) {
+                if (byte == 0) {
+                    std::printf("%.1f %s\n", elapsed_ms(start), message.c_str());
+                    removed = removed || message.rfind("remove:", 0) == 0;
+                    message.clear();
+                    break;
+                }
+                message += static_cast<char>(byte);
+            }
+        }
+        if (xcb_connection_has_error(connection) != 0) break;
+        poll(&x_events, 1, 10);
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return removed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,8 +182,12 @@ int main(int argc, char** argv) {
             close_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "launch") {
         result = launch(connection, screen, argv + 2);
+    } else if (command == "startup") {
+        result = startup_messages(connection, screen, argv + 2);
     } else {
-        std::fprintf(stderr, "usage: xprobe close WINDOW | xprobe launch PROGRAM [ARGS]\n");
+        std::fprintf(stderr,
+                     "usage: xprobe close WINDOW | xprobe launch PROGRAM [ARGS] |"
+                     " xprobe startup PROGRAM [ARGS]\n");
     }
     xcb_disconnect(connection);
     return result;

@@ -27,6 +27,15 @@ window=$(main_window) || fail "no window"
 read -r x y w h < <(geometry "$window")
 [ "$x $y $w $h" = "203 103 485 249" ] || fail "window at $x,$y size ${w}x$h"
 
+step "the desktop knows the window"
+# A dock ties the window to its menu entry through WM_CLASS.
+desktop_entry=$here/../../data/org.korvane.Calculator.desktop
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"[^\"]*\", \"$wm_class\"" ||
+    fail "$(xprop -id "$window" WM_CLASS), desktop entry: $wm_class"
+grep -qx 'StartupNotify=true' "$desktop_entry" || fail "the desktop entry asks for no launch feedback"
+
 step "type into STR, press SUM"
 # There is no window manager to focus the new window, so do what one would.
 xdotool windowfocus --sync "$window"
@@ -77,6 +86,12 @@ step "close the window"
 # Closing the window ends the program with exit code 0.
 "$xprobe" close "$window"
 expect_exit 0 "after closing the window"
+
+step "launch feedback"
+# The launcher's feedback ends when the window shows.
+messages=$(DESKTOP_STARTUP_ID=korvane-e2e_TIME42 "$xprobe" startup "$korvane") ||
+    fail "no end of the launch feedback: $messages"
+grep -q 'remove: ID=korvane-e2e_TIME42$' <<<"$messages" || fail "launch feedback: $messages"
 
 step "Ctrl+Q"
 # Ctrl+Q closes the window as its close box does.
