@@ -87,6 +87,15 @@ step "close the window"
 "$xprobe" close "$window"
 expect_exit 0 "after closing the window"
 
+step "a screen too small for the designed place"
+# At twice the scale the 1024 x 768 screen is 512 x 384: the frame, 485 wide from 203, would
+# end at 688. It moves left just enough, and keeps its designed top.
+QT_SCALE_FACTOR=2 start
+window=$(main_window) || fail "no window at twice the scale"
+read -r x y w h < <(geometry "$window")
+[ "$x $y $w $h" = "54 206 970 498" ] || fail "at twice the scale: window at $x,$y size ${w}x$h"
+stop_with_sigterm
+
 step "launch feedback"
 # The launcher's feedback ends when the window shows.
 messages=$(DESKTOP_STARTUP_ID=korvane-e2e_TIME42 "$xprobe" startup "$korvane") ||

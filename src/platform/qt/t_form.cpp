@@ -97,6 +97,22 @@ void TForm::Loaded() {
     // The scroll range: everything from the origin to the controls' right and bottom edges.
     const QRect extent = client_->childrenRect();
     client_->resize(extent.x() + extent.width(), extent.y() + extent.height());
+    keep_on_screen();
+}
+
+// A frame that would run off the screen at its designed place (a small screen, a large scale
+// factor) moves in just enough; one that fits stays exactly where it was designed.
+void TForm::keep_on_screen() {
+    const QScreen* screen = QGuiApplication::screenAt(pos());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    QPoint place = pos();
+    place.setX(std::max(available.left(),
+                        std::min(place.x(), available.right() + 1 - frame_size_.width())));
+    place.setY(std::max(available.top(),
+                        std::min(place.y(), available.bottom() + 1 - frame_size_.height())));
+    if (place != pos()) move(place);
 }
 
 void TForm::scale_controls(int measured_height, double dpi) {

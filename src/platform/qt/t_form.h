@@ -42,6 +42,7 @@ protected:
 private:
     void scale_controls(int measured_height, double dpi);
     void fit_frame();
+    void keep_on_screen();
 
     QWidget* client_;
     QSize frame_size_;
