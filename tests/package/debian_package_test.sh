@@ -1,26 +1,53 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder as a packager would (cpack -G DEB), checks it
-# with lintian, and runs the packaged program from a tree unpacked with dpkg-deb.
-# Usage: debian_package_test.sh BUILD_DIR VERSION
+# Builds the Debian package as a packager would (scripts/package), checks it with lintian and
+# apt, checks Debian's hardening in the binary and the Installed-Size dpkg counts, and runs the
+# packaged program from a tree unpacked with dpkg-deb.
+# Usage: debian_package_test.sh SOURCE_DIR VERSION
 set -euo pipefail
-build=$1 version=$2
+source=$1 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack"; }
-package=$work/korvane_${version}_amd64.deb
-[ -f "$package" ] || fail "no $package"
+package=$("$source/scripts/package" "$work/build" 2>"$work/package.log") ||
+    { cat "$work/package.log"; fail "scripts/package"; }
+[ "$package" = "$work/build/korvane_${version}_$(dpkg --print-architecture).deb" ] ||
+    fail "package at $package"
 
-# Errors and warnings fail; informational tags are listed for the reader.
-lintian --fail-on error,warning --info "$package" || fail "lintian (above)"
+# Not a single tag, informational and pedantic ones included.
+tags=$(lintian --pedantic --display-info "$package" 2>&1 | sed '/running with root privileges/d')
+[ -z "$tags" ] || fail "lintian: $tags"
 
-# Run-time dependencies worked out from the binary, which is stripped.
+# apt takes it as it is, dependencies and all.
+apt-get install --simulate --no-install-recommends "$package" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log"; fail "apt-get cannot install the package"; }
+grep -q '^Inst korvane ' "$work/apt.log" || fail "apt would not install korvane: $(cat "$work/apt.log")"
+
 depends=$(dpkg-deb --field "$package" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends: $depends"
+grep -q 'qt6-wayland' <<<"$(dpkg-deb --field "$package" Recommends)" ||
+    fail "the package does not recommend qt6-wayland"
+
 dpkg-deb -x "$package" "$work/root"
-file "$work/root/usr/bin/korvane" | grep -q ', stripped' || fail "the binary is not stripped"
-answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/korvane" --version)
+binary=$work/root/usr/bin/korvane
+file "$binary" | grep -q ', stripped' || fail "the binary is not stripped"
+dynamic=$(readelf -d "$binary") headers=$(readelf -l "$binary") sections=$(readelf -S -W "$binary")
+symbols=$(readelf --dyn-syms -W "$binary")
+grep -q 'BIND_NOW' <<<"$dynamic" || fail "no immediate binding"
+grep -q 'GNU_RELRO' <<<"$headers" || fail "no read-only relocations"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
+grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "no fortified functions"
+for section in .comment .note; do
+    ! grep -q " $section " <<<"$sections" || fail "the binary keeps $section"
+done
+
+# What dpkg counts: every file in whole KiB, one KiB for anything else, DEBIAN/ included.
+counted=$(cd "$work/root" && find . \( -type f -o -type l \) -printf '%s\n' |
+    awk -v others="$(find "$work/root" -not -type f -not -type l | wc -l)" \
+        '{ kib += int(($1 + 1023) / 1024) } END { print kib + others + 1 }')
+installed=$(dpkg-deb --field "$package" Installed-Size)
+[ "$installed" = "$counted" ] || fail "Installed-Size $installed, dpkg counts $counted"
+
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --version)
 [ "$answer" = "korvane $version" ] || fail "--version of the packaged binary: $answer"
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes; Depends: $depends"
