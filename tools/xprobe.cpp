@@ -3,6 +3,8 @@
 //   xprobe launch PROGRAM [ARG]  starts PROGRAM, waits for its first complete frame and prints
 //                                "<ms to first frame> <ms to map> <peak resident KiB>", then
 //                                ends it with SIGTERM
+//   xprobe icons WINDOW          prints "<width>x<height> <colours>" for each picture in
+//                                WINDOW's _NET_WM_ICON
 //   xprobe startup PROGRAM [ARG] starts PROGRAM, prints every start-up notification message
 //                                sent until a "remove:" one or 20 s, then ends it with SIGTERM
 
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -122,6 +125,27 @@ int launch(xcb_connection_t* connection, xcb_screen_t* screen, char** command) {
     return frame_ms < 0 ? 1 : 0;
 }
 
+int print_icons(xcb_connection_t* connection, xcb_window_t window) {
+    const auto cookie = xcb_get_property(connection, 0, window, atom(connection, "_NET_WM_ICON"),
+                                         XCB_ATOM_CARDINAL, 0, 1 << 24);
+    const XcbPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, cookie, nullptr));
+    if (reply == nullptr || reply->format != 32) return 1;
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    const std::size_t count =
+        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+    for (std::size_t i = 0; i + 2 <= count;) {
+        const std::size_t width = values[i];
+        const std::size_t height = values[i + 1];
+        i += 2;
+        if (count - i < width * height) return 1;
+        std::set<uint32_t> colours(values + i, values + i + width * height);
+        std::printf("%zux%zu %zu\n", width, height, colours.size());
+        i += width * height;
+    }
+    return 0;
+}
+
 // Start-up notification messages come to the root window in 20-byte pieces, the first of a
 // message as _NET_STARTUP_INFO_BEGIN and the rest as _NET_STARTUP_INFO; a NUL ends it.
 int startup_messages(xcb_connection_t* connection, xcb_screen_t* screen, char** command) {
@@ -182,12 +206,16 @@ int main(int argc, char** argv) {
             close_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "launch") {
         result = launch(connection, screen, argv + 2);
+    } else if (command == "icons") {
+        result =
+            print_icons(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "startup") {
         result = startup_messages(connection, screen, argv + 2);
     } else {
-        std::fprintf(stderr,
-                     "usage: xprobe close WINDOW | xprobe launch PROGRAM [ARGS] |"
-                     " xprobe startup PROGRAM [ARGS]\n");
+        std::fprintf(
+            stderr,
+            "usage: xprobe close WINDOW | xprobe icons WINDOW | xprobe launch PROGRAM [ARGS] |"
+            " xprobe startup PROGRAM [ARGS]\n");
     }
     xcb_disconnect(connection);
     return result;

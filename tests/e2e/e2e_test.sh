@@ -35,6 +35,12 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"[^\"]*\", \"$wm_class\"" ||
     fail "$(xprop -id "$window" WM_CLASS), desktop entry: $wm_class"
 grep -qx 'StartupNotify=true' "$desktop_entry" || fail "the desktop entry asks for no launch feedback"
+# The window carries its icon in the sizes desktops show; the 32-pixel one is the designed
+# 16-colour picture.
+icons=$("$xprobe" icons "$window" | sort -n | tr '\n' ' ') || fail "no window icon"
+[[ "$icons" =~ ^16x16\ [0-9]+\ 24x24\ [0-9]+\ 32x32\ ([0-9]+)\ 48x48\ [0-9]+\ 64x64\ [0-9]+\ 128x128\ [0-9]+\ $ ]] ||
+    fail "window icons: $icons"
+((BASH_REMATCH[1] <= 16)) || fail "the 32-pixel icon has ${BASH_REMATCH[1]} colours"
 
 step "type into STR, press SUM"
 # There is no window manager to focus the new window, so do what one would.

@@ -13,8 +13,10 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +73,29 @@ QIcon icon_resource(const QString& path) {
     return {QPixmap::fromImage(QImage(lines.data()))};
 }
 
+// Adds the icon's other sizes, stored as raw pixels: each a width and a height, then that many
+// rows of premultiplied ARGB pixels, all 32-bit numbers in this machine's byte order.
+void add_icon_sizes(QIcon& icon, const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) return;
+    const QByteArray data = resource.uncompressedData();
+    qsizetype offset = 0;
+    std::uint32_t size[2];
+    while (data.size() - offset >= static_cast<qsizetype>(sizeof size)) {
+        std::memcpy(size, data.constData() + offset, sizeof size);
+        offset += static_cast<qsizetype>(sizeof size);
+        const qsizetype row = qsizetype{4} * size[0];
+        if (size[0] > 1024 || size[1] > 1024 || data.size() - offset < row * size[1]) break;
+        QImage image(static_cast<int>(size[0]), static_cast<int>(size[1]),
+                     QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y) {
+            std::memcpy(image.scanLine(y), data.constData() + offset, static_cast<size_t>(row));
+            offset += row;
+        }
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
+}
+
 int quit_pipe[2] = {-1, -1};
 
 void on_quit_signal(int /*signal*/) {
@@ -104,7 +129,9 @@ TApplication::TApplication(int& argc, char** argv) {
     const QString executable = QCoreApplication::applicationFilePath();
     title_ = title_from_path(executable);
     QGuiApplication::setDesktopFileName(QStringLiteral(KORVANE_DESKTOP_ID));
-    QApplication::setWindowIcon(icon_resource(QStringLiteral(":/MAINICON")));
+    QIcon icon = icon_resource(QStringLiteral(":/MAINICON"));
+    add_icon_sizes(icon, QStringLiteral(":/MAINICON-SIZES"));
+    QApplication::setWindowIcon(icon);
     QAccessible::installFactory(TLabel::accessible_interface);
     QAccessible::installFactory(TForm::accessible_interface);
     watch_quit_signals();
