@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The calculator as a native Wayland client: the real program under weston's headless backend
+# (no GPU, no seat), with its own session bus and accessibility bus. Checks the window's size
+# and application id as the compositor receives them, runs SUM and a failing SUM over AT-SPI
+# (screen_reader.py compares the sheet and the cheapest total), shows the lime total on a
+# screenshot, asks for a maximized window, and ends on SIGTERM.
+# Usage: wayland_test.sh KORVANE [SCREENSHOT]
+set -euo pipefail
+if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
+    config=$(mktemp -d)
+    status=0
+    XDG_CONFIG_HOME=$config KORVANE_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$config"
+    exit "$status"
+fi
+korvane=$1 screenshot=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+chmod 700 "$work"
+compositor=
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=korvane-test QT_QPA_PLATFORM=wayland
+unset DISPLAY
+# --debug lets weston-screenshooter take its pictures.
+weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1024 \
+    --height=768 --idle-time=0 --debug >"$work/weston.log" 2>&1 &
+compositor=$!
+for _ in $(seq 100); do [ -S "$work/$WAYLAND_DISPLAY" ] && break; sleep 0.05; done
+[ -S "$work/$WAYLAND_DISPLAY" ] || fail "weston did not start: $(cat "$work/weston.log")"
+
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null || fail "no accessibility bus"
+
+# The protocol log shows what the compositor is asked for.
+start() { WAYLAND_DEBUG=client "$korvane" "$@" 2>"$work/client.log" & app=$!; }
+wait_for_log() {
+    for _ in $(seq 200); do grep -q "$1" "$work/client.log" && return 0; sleep 0.05; done
+    return 1
+}
+expect_exit() {
+    local status=0
+    wait "$app" || status=$?
+    app=
+    [ "$status" = "$1" ] || fail "exit code $status $2"
+}
+
+step "a native Wayland window of the designed size"
+start
+wait_for_log 'xdg_toplevel@[0-9]*\.set_title("Korvane Calculator")' || fail "no Wayland window"
+# The dock finds the menu entry by the application id.
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org.korvane.Calculator")' "$work/client.log" ||
+    fail "application id: $(grep -o 'set_app_id([^)]*)' "$work/client.log")"
+# The frame, decorations included, is drawn in one buffer of the designed outer size.
+wait_for_log 'create_buffer(new id wl_buffer@[0-9]*, 0, 485, 249,' ||
+    fail "window buffers: $(grep -o 'create_buffer([^)]*)' "$work/client.log" | sort -u)"
+
+step "SUM and a failing SUM over the accessibility bus"
+/usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's view (above)"
+
+step "the cheapest total on the screen"
+(cd "$work" && weston-screenshooter) || fail "no screenshot"
+shot=$(ls "$work"/wayland-screenshot-*.png)
+[ -n "$screenshot" ] && cp "$shot" "$screenshot"
+lime=$(convert "$shot" -fill black +opaque '#00FF00' -fill white -opaque '#00FF00' \
+    -format '%[fx:mean*w*h]' info:)
+# One total: 60 x 13 pixels, less the digits drawn on it.
+awk -v n="$lime" 'BEGIN{exit !(n > 400 && n <= 780)}' || fail "$lime lime pixels on the screen"
+kill -TERM "$app"
+expect_exit 0 "after SIGTERM"
+
+step "-maximized asks the compositor"
+start -maximized
+wait_for_log 'xdg_toplevel@[0-9]*\.set_maximized()' || fail "-maximized sent no request"
+kill -TERM "$app"
+expect_exit 0 "after SIGTERM"
+echo "wayland: all checks passed"
