@@ -3,7 +3,8 @@
 # (no GPU, no seat), with its own session bus and accessibility bus. Checks the window's size
 # and application id as the compositor receives them, runs SUM and a failing SUM over AT-SPI
 # (screen_reader.py compares the sheet and the cheapest total), shows the lime total on a
-# screenshot, asks for a maximized window, and ends on SIGTERM.
+# screenshot, asks for a maximized window, and ends on SIGTERM. Under sway, the launcher's
+# xdg-activation token goes back to the compositor.
 # Usage: wayland_test.sh KORVANE [SCREENSHOT]
 set -euo pipefail
 if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
@@ -83,4 +84,27 @@ start -maximized
 wait_for_log 'xdg_toplevel@[0-9]*\.set_maximized()' || fail "-maximized sent no request"
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM"
+step "launch feedback through xdg-activation (sway)"
+# weston 10 has no xdg-activation; sway has. It will not run as root: it runs as nobody, in a
+# runtime folder of its own.
+kill "$compositor"
+compositor=
+export XDG_RUNTIME_DIR=$work/sway
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+: >"$work/sway.config"
+chown nobody "$XDG_RUNTIME_DIR" "$work/sway.config"
+chmod 755 "$work"
+setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$XDG_RUNTIME_DIR" \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway --config "$work/sway.config" >"$work/sway.log" 2>&1 &
+compositor=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-1" ] && break; sleep 0.05; done
+[ -S "$XDG_RUNTIME_DIR/wayland-1" ] || fail "sway did not start: $(cat "$work/sway.log")"
+WAYLAND_DISPLAY=wayland-1 XDG_ACTIVATION_TOKEN=korvane-launch-42 start
+# The launcher's token goes back to the compositor with the new window, which ends the launch
+# feedback.
+wait_for_log 'xdg_activation_v1@[0-9]*\.activate("korvane-launch-42", wl_surface@' ||
+    fail "the launch token was not handed back: $(grep -o 'activat[a-z_]*([^)]*)' "$work/client.log")"
+kill -TERM "$app"
+expect_exit 0 "after SIGTERM under sway"
 echo "wayland: all checks passed"
