@@ -6,10 +6,13 @@ set -euo pipefail
 if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
     # Switching accessibility on is remembered in the user's settings (dconf): keep that in a
     # folder of the test's own, so no other program on this machine starts with it on.
-    config=$(mktemp -d)
+    # The accessibility bus puts its socket in the runtime folder: one of its own, so that tests
+    # running side by side keep to their own buses.
+    config=$(mktemp -d) runtime=$(mktemp -d)
     status=0
-    XDG_CONFIG_HOME=$config KORVANE_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
-    rm -rf "$config"
+    XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$runtime KORVANE_PRIVATE_BUS=1 \
+        dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$config" "$runtime"
     exit "$status"
 fi
 korvane=$1

@@ -8,10 +8,13 @@
 # Usage: wayland_test.sh KORVANE [SCREENSHOT]
 set -euo pipefail
 if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
-    config=$(mktemp -d)
+    # The accessibility bus puts its socket in the runtime folder: one of its own, so that tests
+    # running side by side keep to their own buses.
+    config=$(mktemp -d) runtime=$(mktemp -d)
     status=0
-    XDG_CONFIG_HOME=$config KORVANE_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
-    rm -rf "$config"
+    XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$runtime KORVANE_PRIVATE_BUS=1 \
+        dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$config" "$runtime"
     exit "$status"
 fi
 korvane=$1 screenshot=${2:-}
