@@ -30,4 +30,10 @@ start
 main_window >/dev/null || fail "no window"
 /usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's view (above)"
 stop_with_sigterm
+
+step "text queries at every boundary, then a quit signal"
+start
+main_window >/dev/null || fail "no window"
+/usr/bin/python3 "$here/text_queries.py" || fail "text queries (above)"
+stop_with_sigterm
 echo "accessibility: all checks passed"

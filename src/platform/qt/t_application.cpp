@@ -26,6 +26,7 @@
 #include "platform/qt/error_box.h"
 #include "platform/qt/launch_options.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/t_edit.h"
 #include "platform/qt/t_label.h"
 
 TApplication* Application = nullptr;
@@ -98,9 +99,18 @@ void add_icon_sizes(QIcon& icon, const QString& path) {
 
 int quit_pipe[2] = {-1, -1};
 
+// The event loop ends the program on a quit request; should the loop be stuck (Qt has been seen
+// to spin inside an accessibility query), the alarm ends it anyway, as cleanly as it can.
+constexpr unsigned quit_grace_seconds = 2;
+
+void on_quit_alarm(int /*signal*/) {
+    _exit(0);
+}
+
 void on_quit_signal(int /*signal*/) {
     const char byte = 0;
     [[maybe_unused]] const auto written = ::write(quit_pipe[1], &byte, 1);
+    alarm(quit_grace_seconds);
 }
 
 }  // namespace
@@ -133,6 +143,7 @@ TApplication::TApplication(int& argc, char** argv) {
     add_icon_sizes(icon, QStringLiteral(":/MAINICON-SIZES"));
     QApplication::setWindowIcon(icon);
     QAccessible::installFactory(TLabel::accessible_interface);
+    QAccessible::installFactory(TEdit::accessible_interface);
     QAccessible::installFactory(TForm::accessible_interface);
     watch_quit_signals();
     Application = this;
@@ -151,6 +162,8 @@ void TApplication::catch_quit_signals() {
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+    action.sa_handler = on_quit_alarm;
+    sigaction(SIGALRM, &action, nullptr);
 }
 
 // A signal that came before the event loop waits in the pipe and ends the loop once it runs.

@@ -6,8 +6,8 @@
 //
 // Besides Qt's own command-line options it reads "-iconic" (start minimized, without
 // activating) and "-maximized"; other arguments are ignored. SIGTERM, SIGHUP and SIGINT end the
-// event loop as closing the window does; SIGPIPE is ignored. Without a display it prints one
-// line and exits 1.
+// event loop as closing the window does, or end the program two seconds later if the loop does
+// not get to it; SIGPIPE is ignored. Without a display it prints one line and exits 1.
 
 #include <QApplication>
 #include <QPointer>

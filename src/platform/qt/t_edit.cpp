@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/t_edit_accessible.h"
 
 namespace {
 
@@ -43,4 +44,20 @@ void TEdit::focusInEvent(QFocusEvent* event) {
         reason != Qt::ActiveWindowFocusReason) {
         selectAll();
     }
+}
+
+QRect TEdit::character_rect(int offset) const {
+    // The caret's box tells where the text starts, however far it has scrolled.
+    const QFontMetrics metrics(font());
+    const QString whole = text();
+    const QRect caret = cursorRect();
+    const int origin = caret.center().x() - metrics.horizontalAdvance(whole.left(cursorPosition()));
+    const int left = origin + metrics.horizontalAdvance(whole.left(offset));
+    return {left, caret.top(), metrics.horizontalAdvance(whole.mid(offset, 1)), caret.height()};
+}
+
+QAccessibleInterface* TEdit::accessible_interface(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String("QLineEdit")) return nullptr;
+    auto* edit = dynamic_cast<TEdit*>(object);
+    return edit != nullptr ? new TEditAccessible(edit) : nullptr;
 }

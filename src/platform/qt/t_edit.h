@@ -7,8 +7,11 @@
 // window is inactive it is kept but not drawn.
 
 #include <QLineEdit>
+#include <QRect>
 #include <string>
 #include <string_view>
+
+class QAccessibleInterface;
 
 class TEdit : public QLineEdit {
 public:
@@ -22,6 +25,12 @@ public:
 
     // The height the font gives the field: its line height plus the border and margins.
     int font_height() const;
+
+    // Where the character at `offset` is drawn, in the field's coordinates.
+    QRect character_rect(int offset) const;
+
+    // Accessibility factory: Qt's line-edit accessible, with boundary queries that terminate.
+    static QAccessibleInterface* accessible_interface(const QString& class_name, QObject* object);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

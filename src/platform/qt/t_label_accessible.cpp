@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/qt/t_label.h"
+#include "platform/qt/text_boundaries.h"
 
 TLabelAccessible::TLabelAccessible(TLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -84,4 +85,20 @@ QString TLabelAccessible::attributes(int /*offset*/, int* startOffset, int* endO
     *startOffset = 0;
     *endOffset = characterCount();
     return {};
+}
+
+QString TLabelAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+    return text_piece(caption(), offset, boundaryType, TextPosition::before, startOffset,
+                      endOffset);
+}
+
+QString TLabelAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                       int* startOffset, int* endOffset) const {
+    return text_piece(caption(), offset, boundaryType, TextPosition::at, startOffset, endOffset);
+}
+
+QString TLabelAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                          int* startOffset, int* endOffset) const {
+    return text_piece(caption(), offset, boundaryType, TextPosition::after, startOffset, endOffset);
 }

@@ -1,0 +1,157 @@
+#include "platform/qt/t_edit_accessible.h"
+
+#include <algorithm>
+
+#include "platform/qt/t_edit.h"
+#include "platform/qt/text_boundaries.h"
+
+TEditAccessible::TEditAccessible(TEdit* edit)
+    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+TEdit* TEditAccessible::edit() const {
+    return static_cast<TEdit*>(widget());
+}
+
+std::pair<int, int> TEditAccessible::range(int start, int end) const {
+    const int size = characterCount();
+    if (end < 0) end = size;
+    start = std::clamp(start, 0, size);
+    end = std::clamp(end, 0, size);
+    return std::minmax(start, end);
+}
+
+QString TEditAccessible::text(QAccessible::Text kind) const {
+    switch (kind) {
+        case QAccessible::Name:
+            return widget()->accessibleName();
+        case QAccessible::Value:
+            return edit()->text();
+        default:
+            return QAccessibleWidget::text(kind);
+    }
+}
+
+void TEditAccessible::setText(QAccessible::Text kind, const QString& text) {
+    if (kind == QAccessible::Value) {
+        edit()->setText(text);
+    } else {
+        QAccessibleWidget::setText(kind, text);
+    }
+}
+
+QAccessible::State TEditAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = !edit()->isReadOnly();
+    state.readOnly = edit()->isReadOnly();
+    state.selectableText = true;
+    return state;
+}
+
+void* TEditAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) {
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+void TEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+    if (selectionIndex != 0 || !edit()->hasSelectedText()) return;
+    *startOffset = edit()->selectionStart();
+    *endOffset = edit()->selectionEnd();
+}
+
+int TEditAccessible::selectionCount() const {
+    return edit()->hasSelectedText() ? 1 : 0;
+}
+
+void TEditAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+void TEditAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) edit()->deselect();
+}
+
+void TEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex != 0) return;
+    const auto [start, end] = range(startOffset, endOffset);
+    edit()->setSelection(start, end - start);
+}
+
+int TEditAccessible::cursorPosition() const {
+    return edit()->cursorPosition();
+}
+
+void TEditAccessible::setCursorPosition(int position) {
+    edit()->setCursorPosition(position);
+}
+
+QString TEditAccessible::text(int startOffset, int endOffset) const {
+    const auto [start, end] = range(startOffset, endOffset);
+    return edit()->text().mid(start, end - start);
+}
+
+int TEditAccessible::characterCount() const {
+    return static_cast<int>(edit()->text().size());
+}
+
+QRect TEditAccessible::characterRect(int offset) const {
+    if (offset < 0 || offset >= characterCount()) return {};
+    const QRect local = edit()->character_rect(offset);
+    return {widget()->mapToGlobal(local.topLeft()), local.size()};
+}
+
+int TEditAccessible::offsetAtPoint(const QPoint& point) const {
+    const QPoint local = widget()->mapFromGlobal(point);
+    if (!widget()->rect().contains(local)) return -1;
+    return edit()->cursorPositionAt(local);
+}
+
+void TEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
+    // Moving the caret is what scrolls a line edit; the end first, so the start stays in view.
+    edit()->setCursorPosition(range(startIndex, endIndex).second);
+    edit()->setCursorPosition(range(startIndex, endIndex).first);
+}
+
+QString TEditAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+QString TEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                          int* startOffset, int* endOffset) const {
+    return text_piece(edit()->text(), offset, boundaryType, TextPosition::before, startOffset,
+                      endOffset);
+}
+
+QString TEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                      int* startOffset, int* endOffset) const {
+    return text_piece(edit()->text(), offset, boundaryType, TextPosition::at, startOffset,
+                      endOffset);
+}
+
+QString TEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const {
+    return text_piece(edit()->text(), offset, boundaryType, TextPosition::after, startOffset,
+                      endOffset);
+}
+
+void TEditAccessible::deleteText(int startOffset, int endOffset) {
+    replaceText(startOffset, endOffset, QString());
+}
+
+void TEditAccessible::insertText(int offset, const QString& text) {
+    replaceText(offset, offset, text);
+}
+
+void TEditAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    if (edit()->isReadOnly()) return;
+    const auto [start, end] = range(startOffset, endOffset);
+    // As typing would: through the entry's own editing, so that its undo and its events follow.
+    edit()->setSelection(start, end - start);
+    edit()->insert(text);
+}
