@@ -121,4 +121,6 @@ void TCalculatorForm::SumBtnClick(QObject* /*Sender*/) {
     FormSheet sheet(*this);
     compute_sheet(sheet);
     sheet.describe_cheapest();
+    // Heard where the user is, on SUM, without moving to the totals.
+    Announce(sheet.cheapest());
 }

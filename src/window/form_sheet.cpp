@@ -80,11 +80,30 @@ void FormSheet::set_total_color(Race race, TColor color) {
 }
 
 void FormSheet::describe_cheapest() {
+    TLabel* cheapest = nullptr;
     for (const auto& row : races) {
         TLabel& label = total(row.race);
-        const QString description =
-            label.Color() == clLime ? QStringLiteral("Cheapest") : QString();
+        const bool lime = label.Color() == clLime;
+        const QString description = lime ? QStringLiteral("Cheapest") : QString();
         if (label.accessibleDescription() != description)
             label.setAccessibleDescription(description);
+        if (lime) {
+            cheapest = &label;
+        } else {
+            label.SetSelected(false);
+        }
     }
+    // Selected last: a screen reader flooded with the sheet's changes puts a selection first.
+    if (cheapest != nullptr) cheapest->SetSelected(true);
+}
+
+std::string FormSheet::cheapest() const {
+    for (const auto& row : races) {
+        const TLabel& label = total(row.race);
+        if (label.Color() != clLime) continue;
+        std::string_view race = row.caption;
+        if (race.ends_with(':')) race.remove_suffix(1);
+        return "Cheapest: " + std::string(race) + ", " + label.Caption();
+    }
+    return {};
 }

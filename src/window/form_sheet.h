@@ -19,10 +19,14 @@ public:
     void set_total_text(Race race, std::string_view text) override;
     void set_total_color(Race race, TColor color) override;
 
-    // Gives the lime total the accessible description "Cheapest" and takes it from the others.
-    // Called once the computation is done: a description change is announced to screen
-    // readers, so only totals whose state changed may see one.
+    // Gives the lime total the accessible description "Cheapest" and takes it from the others,
+    // and makes it the selected total. Called once the computation is done: a description
+    // change is announced to screen readers, so only totals whose state changed may see one.
     void describe_cheapest();
+
+    // "Cheapest: Troll, 72": the lime total's race and number, for the screen reader to say
+    // after a SUM; empty when no total is lime.
+    std::string cheapest() const;
 
 private:
     TLabel& cell(Race race, Attribute attribute) const;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/exceptions.h"
+#include "platform/qt/announce.h"
 #include "platform/qt/app_title.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/launch_options.h"
@@ -144,6 +145,7 @@ TApplication::TApplication(int& argc, char** argv) {
     QApplication::setWindowIcon(icon);
     QAccessible::installFactory(TLabel::accessible_interface);
     QAccessible::installFactory(TEdit::accessible_interface);
+    QAccessible::installFactory(Announcer::accessible_interface);
     QAccessible::installFactory(TForm::accessible_interface);
     watch_quit_signals();
     Application = this;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/announce.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/t_edit.h"
 
@@ -98,6 +99,12 @@ void TForm::Loaded() {
     const QRect extent = client_->childrenRect();
     client_->resize(extent.x() + extent.width(), extent.y() + extent.height());
     keep_on_screen();
+}
+
+void TForm::Announce(std::string_view message) {
+    // Beside the client area, out of the controls' way.
+    if (announcer_ == nullptr) announcer_ = new Announcer(this);
+    announcer_->announce(to_qstring(message));
 }
 
 // A frame that would run off the screen at its designed place (a small screen, a large scale

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class Announcer;
 class QAccessibleInterface;
 
 class TForm : public QScrollArea {
@@ -26,6 +27,9 @@ public:
 
     // Called once every control is in place.
     void Loaded();
+
+    // Tells a screen reader `message` where the user is, without moving the focus.
+    void Announce(std::string_view message);
 
     // Accessibility factory: the window is a frame named by its caption.
     static QAccessibleInterface* accessible_interface(const QString& class_name, QObject* object);
@@ -45,6 +49,7 @@ private:
     void keep_on_screen();
 
     QWidget* client_;
+    Announcer* announcer_ = nullptr;  // made on the first announcement
     QSize frame_size_;
     std::vector<std::pair<int, QWidget*>> tab_order_;
     bool activated_ = false;

@@ -51,6 +51,16 @@ void TLabel::SetColor(TColor color) {
     setBackgroundRole(QPalette::Window);
 }
 
+void TLabel::SetSelected(bool selected) {
+    selectable_ = true;
+    const bool changed = selected != selected_;
+    selected_ = selected;
+    if (!QAccessible::isActive() || (!changed && !selected)) return;
+    QAccessibleEvent event(this,
+                           selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    QAccessible::updateAccessibility(&event);
+}
+
 void TLabel::SetAlignment(TAlignment alignment) {
     const Qt::Alignment horizontal = alignment == TAlignment::taCenter         ? Qt::AlignHCenter
                                      : alignment == TAlignment::taRightJustify ? Qt::AlignRight

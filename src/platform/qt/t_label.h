@@ -28,6 +28,12 @@ public:
     // The colour of its own, if it has one (otherwise it takes its parent's).
     std::optional<TColor> Color() const { return color_; }
 
+    // Selected: the one label of a group that stands out (the cheapest total), as assistive
+    // technology sees it. Selecting announces the selection again, even when it is unchanged.
+    void SetSelected(bool selected);
+    bool Selected() const { return selected_; }
+    bool Selectable() const { return selectable_; }
+
     void SetAlignment(TAlignment alignment);
     void SetAutoSize(bool auto_size);
 
@@ -43,4 +49,6 @@ private:
 
     std::optional<TColor> color_;  // nullopt: the parent's colour (ParentColor)
     bool auto_size_ = false;
+    bool selected_ = false;
+    bool selectable_ = false;  // once it has been selected or not
 };

@@ -27,6 +27,14 @@ QString TLabelAccessible::text(QAccessible::Text kind) const {
     }
 }
 
+QAccessible::State TLabelAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    const auto* label = static_cast<const TLabel*>(widget());
+    state.selectable = label->Selectable();
+    state.selected = label->Selected();
+    return state;
+}
+
 void* TLabelAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(type);

@@ -13,6 +13,7 @@ public:
     explicit TLabelAccessible(TLabel* label);
 
     QString text(QAccessible::Text kind) const override;
+    QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     // A label's text has no selection and no caret.
