@@ -10,6 +10,7 @@ from gi.repository import GLib
 
 RACES = ["Barbarian", "Dwarf", "Elf", "Gnome", "Half-elf", "Hobbit", "Human", "Troll"]
 ATTRIBUTES = ["STR", "DEX", "CON", "INT", "WIS", "CHA"]  # the order the costs are listed in
+SCREEN_ATTRIBUTES = ["STR", "DEX", "CON", "WIS", "INT", "CHA"]
 COSTS = [
     [5, 8, 7, 18, 18, 10],
     [5, 14, 5, 13, 18, 10],
@@ -83,9 +84,57 @@ def find_window(name, role, seconds=30):
 def controls(window):
     found = {}
     for accessible in descendants(window):
-        if accessible.getRoleName() in ("label", "text", "push button"):
+        if accessible.getRoleName() in ("label", "text", "push button", "table cell"):
             found.setdefault(accessible.name, accessible)
     return found
+
+
+def extents(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def expect_tree(window):
+    """The window holds its client area and no hidden scroll bars; the client area lists its
+    controls in screen order and the table in place of the grid; the table has the races as
+    row headers, the attributes in screen order and "Total" as column headers, and each cell
+    knows its row and column."""
+    children = list(window)
+    if [c.getRoleName() for c in children] != ["filler"]:
+        fail(f"the window holds {[(c.getRoleName(), extents(c)) for c in children]}")
+    client = children[0]
+    listed = [(c.getRoleName(), c.name) for c in client]
+    screen = (["label"] * 6 + ["text"] * 6 + ["push button", "table"])
+    names = ["STR:", "DEX:", "CON:", "WIS:", "INT:", "CHA:", *SCREEN_ATTRIBUTES, "SUM", ""]
+    if listed != list(zip(screen, names)):
+        fail(f"the client area lists {listed}")
+    places = [extents(c)[:2] for c in client]
+    if places != sorted(places, key=lambda p: (p[1], p[0])):
+        fail(f"the client area is not in screen order: {places}")
+    for accessible in descendants(window):
+        if accessible.getState().contains(pyatspi.STATE_SHOWING) and 0 in extents(accessible)[2:]:
+            fail(f"{accessible.getRoleName()} {accessible.name!r} has no size")
+
+    table = client[len(names) - 1]
+    grid = table.queryTable()
+    columns = [*SCREEN_ATTRIBUTES, "Total"]
+    if (grid.nRows, grid.nColumns) != (len(RACES), len(columns)):
+        fail(f"the table is {grid.nRows} x {grid.nColumns}")
+    rows = [grid.getRowHeader(r).name for r in range(grid.nRows)]
+    if rows != [f"{race}:" for race in RACES]:
+        fail(f"row headers {rows}")
+    heads = [grid.getColumnHeader(c).name for c in range(grid.nColumns)]
+    if heads != [f"{a}:" for a in SCREEN_ATTRIBUTES] + ["Total"]:
+        fail(f"column headers {heads}")
+    for r, race in enumerate(RACES):
+        for c, column in enumerate(columns):
+            cell = grid.getAccessibleAt(r, c)
+            want = f"{race} {'total' if column == 'Total' else column}"
+            index = cell.getIndexInParent()
+            if (cell.name, cell.getRoleName()) != (want, "table cell") or \
+                    (grid.getRowAtIndex(index), grid.getColumnAtIndex(index)) != (r, c) or \
+                    table[index] != cell or cell.getState().contains(pyatspi.STATE_FOCUSABLE):
+                fail(f"cell {r}, {c}: {cell.getRoleName()} {cell.name!r} at index {index}")
 
 
 def read_sheet(found):
@@ -95,8 +144,8 @@ def read_sheet(found):
         label = found.get(name)
         if label is None:
             fail(f"no label named {name!r}")
-        if label.getRoleName() != "label":
-            fail(f"{name!r} is a {label.getRoleName()}, not a label")
+        if label.getRoleName() != "table cell":
+            fail(f"{name!r} is a {label.getRoleName()}, not a table cell")
         text = label.queryText()
         texts[name] = text.getText(0, text.characterCount)
         descriptions[name] = label.description
@@ -119,7 +168,7 @@ def run(action, seconds=1.5):
     heard = {TEXT_CHANGED: set(), DESCRIPTION_CHANGED: set()}
 
     def listener(event):
-        if event.source.getRoleName() != "label":
+        if event.source.getRoleName() != "table cell":
             return  # the entries' own edits
         kind = TEXT_CHANGED if event.type.startswith(TEXT_CHANGED) else DESCRIPTION_CHANGED
         heard[kind].add(event.source.name)
@@ -154,6 +203,7 @@ def changed(before, after):
 
 def main():
     window = find_window("Korvane Calculator", "frame")
+    expect_tree(window)
     found = controls(window)
     expect_sheet(found, initial_sheet(), None, "at start")
 

@@ -532,7 +532,15 @@ private slots:
         QTest::mouseClick(form->ChaEdt, Qt::LeftButton, {}, QPoint(25, 10));
         QCOMPARE(QApplication::focusWidget(), form->ChaEdt);
         QVERIFY(!form->ChaEdt->hasSelectedText());
-        QVERIFY(!form->StrEdt->hasSelectedText());  // the selection went with the focus
+        // The field left behind keeps its selection (dropped, it would be announced), but does
+        // not show it.
+        QVERIFY(form->StrEdt->hasSelectedText());
+        const QColor highlight =
+            QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        const QImage image = form->StrEdt->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) QVERIFY(image.pixelColor(x, y) != highlight);
+        }
     }
 
     void scroll_bars_exactly_below_the_controls_extent() {

@@ -1,5 +1,6 @@
 #include "platform/qt/t_edit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 
@@ -15,11 +16,21 @@ constexpr int border_allowance = 8;
 
 // No length limit of our own: QLineEdit's own maximum applies.
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    show_selection(false);
+}
+
+// The selection is drawn in the highlight colours while the field has the focus in the active
+// window, and in the field's own colours, unseen, otherwise.
+void TEdit::show_selection(bool shown) {
+    const QPalette theme = QApplication::palette(this);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     palette.color(QPalette::Inactive, QPalette::Base));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Inactive, QPalette::Text));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const bool drawn = shown && group == QPalette::Active;
+        palette.setColor(group, QPalette::Highlight,
+                         theme.color(group, drawn ? QPalette::Highlight : QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText,
+                         theme.color(group, drawn ? QPalette::HighlightedText : QPalette::Text));
+    }
     setPalette(palette);
 }
 
@@ -35,7 +46,16 @@ int TEdit::font_height() const {
     return QFontMetrics(font()).height() + border_allowance;
 }
 
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    // The selection stays, unseen, as it does while the window is inactive: dropped, it would
+    // have a screen reader say "unselected" of a field the user has just left.
+    QFocusEvent keeping_selection(event->type(), Qt::ActiveWindowFocusReason);
+    QLineEdit::focusOutEvent(&keeping_selection);
+    show_selection(false);
+}
+
 void TEdit::focusInEvent(QFocusEvent* event) {
+    show_selection(true);
     QLineEdit::focusInEvent(event);
     // A click places the caret; a context menu closing or the window coming back to the front
     // is no new focus, so the user's selection stays.

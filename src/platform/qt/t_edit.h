@@ -3,8 +3,7 @@
 // A single-line entry field. It accepts any text (nothing is validated while typing) and, with
 // AutoSelect, selects its whole text whenever it gains the focus from the keyboard or the
 // program; a mouse click places the caret instead. Its selection is hidden while it is not
-// focused (HideSelection): Qt drops it when the focus moves to another control, and while the
-// window is inactive it is kept but not drawn.
+// focused (HideSelection): kept, but not drawn.
 
 #include <QLineEdit>
 #include <QRect>
@@ -34,4 +33,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void show_selection(bool shown);
 };

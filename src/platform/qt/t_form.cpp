@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -38,10 +39,102 @@ QString window_font_family() {
 
 }  // namespace
 
+namespace {
+
+// The window: the client area, and the scroll bars while they show.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QWidget*> all = children();
+        if (index < 0 || index >= static_cast<int>(all.size())) return nullptr;
+        return QAccessible::queryAccessibleInterface(all[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QWidget*> all = children();
+        const auto found = std::find_if(all.begin(), all.end(), [child](QWidget* widget) {
+            return child != nullptr && child->object() == widget;
+        });
+        return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+    }
+
+private:
+    std::vector<QWidget*> children() const {
+        const auto* form = static_cast<const TForm*>(widget());
+        std::vector<QWidget*> all{form->client()};
+        for (const QScrollBar* bar : {form->horizontalScrollBar(), form->verticalScrollBar()}) {
+            // The bar sits in a container of Qt's, which shows and hides with it.
+            if (bar->isVisible()) all.push_back(bar->parentWidget());
+        }
+        return all;
+    }
+};
+
+// The client area: its controls and the table, in screen order, top to bottom and left to right.
+class ClientAccessible : public QAccessibleWidget {
+public:
+    ClientAccessible(QWidget* client, TForm* form)
+        : QAccessibleWidget(client, QAccessible::Client), form_(form) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(form_);
+    }
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> all = children();
+        return index >= 0 && index < static_cast<int>(all.size())
+                   ? all[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> all = children();
+        const auto found = std::find(all.begin(), all.end(), child);
+        return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+    }
+
+private:
+    std::vector<QAccessibleInterface*> children() const {
+        std::vector<std::pair<QRect, QAccessibleInterface*>> placed;
+        for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden() || form_->accessible_grid().place_of(control)) continue;
+            if (QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control)) {
+                placed.emplace_back(control->geometry(), item);
+            }
+        }
+        if (QAccessibleInterface* table = form_->grid_accessible()) {
+            placed.emplace_back(
+                QRect(widget()->mapFromGlobal(table->rect().topLeft()), table->rect().size()),
+                table);
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.first.top(), a.first.left()) <
+                   std::pair(b.first.top(), b.first.left());
+        });
+        std::vector<QAccessibleInterface*> all;
+        all.reserve(placed.size());
+        for (const auto& [rect, item] : placed) all.push_back(item);
+        return all;
+    }
+
+    TForm* form_;
+};
+
+}  // namespace
+
 QAccessibleInterface* TForm::accessible_interface(const QString& class_name, QObject* object) {
-    if (class_name != QLatin1String("QScrollArea")) return nullptr;
-    auto* form = dynamic_cast<TForm*>(object);
-    return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+    if (class_name == QLatin1String("QScrollArea")) {
+        auto* form = dynamic_cast<TForm*>(object);
+        return form != nullptr ? new FormAccessible(form) : nullptr;
+    }
+    if (class_name == QLatin1String("QWidget")) {
+        auto* client = qobject_cast<QWidget*>(object);
+        QWidget* viewport = client != nullptr ? client->parentWidget() : nullptr;
+        auto* form = viewport != nullptr ? dynamic_cast<TForm*>(viewport->parentWidget()) : nullptr;
+        if (form != nullptr && form->client() == client) return new ClientAccessible(client, form);
+    }
+    return nullptr;
 }
 
 TForm::TForm() : client_(new QWidget) {
@@ -71,6 +164,23 @@ TForm::TForm() : client_(new QWidget) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != nullptr && client_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
     });
+}
+
+TForm::~TForm() {
+    if (grid_accessible_ != 0) QAccessible::deleteAccessibleInterface(grid_accessible_);
+}
+
+void TForm::SetAccessibleGrid(AccessibleGrid grid) {
+    grid_ = std::move(grid);
+}
+
+QAccessibleInterface* TForm::grid_accessible() const {
+    if (grid_.row_headers.empty()) return nullptr;
+    if (grid_accessible_ == 0) {
+        grid_accessible_ =
+            QAccessible::registerAccessibleInterface(new GridAccessible(grid_, client_));
+    }
+    return QAccessible::accessibleInterface(grid_accessible_);
 }
 
 void TForm::SetCaption(std::string_view caption) {

@@ -6,9 +6,12 @@
 // them once for the real font (Scaled), chains the tab order and fixes the scroll range.
 // Ctrl+Q closes it, as desktop programs do.
 
+#include <QAccessible>
 #include <QScrollArea>
 #include <string_view>
 #include <vector>
+
+#include "platform/qt/accessible_grid.h"
 
 class Announcer;
 class QAccessibleInterface;
@@ -16,6 +19,11 @@ class QAccessibleInterface;
 class TForm : public QScrollArea {
 public:
     TForm();
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+    TForm(TForm&&) = delete;
+    TForm& operator=(TForm&&) = delete;
 
     // The parent of every control.
     QWidget* client() const { return client_; }
@@ -31,7 +39,15 @@ public:
     // Tells a screen reader `message` where the user is, without moving the focus.
     void Announce(std::string_view message);
 
-    // Accessibility factory: the window is a frame named by its caption.
+    // The controls that assistive technology sees as one table.
+    void SetAccessibleGrid(AccessibleGrid grid);
+    const AccessibleGrid& accessible_grid() const { return grid_; }
+    // The table, made when first asked for; null without a grid.
+    QAccessibleInterface* grid_accessible() const;
+
+    // Accessibility factory: the window is a frame named by its caption, holding the client
+    // area and the scroll bars that show; the client area lists its controls, the table in
+    // place of the grid's, in screen order.
     static QAccessibleInterface* accessible_interface(const QString& class_name, QObject* object);
 
     static constexpr int designed_dpi = 96;
@@ -50,6 +66,8 @@ private:
 
     QWidget* client_;
     Announcer* announcer_ = nullptr;  // made on the first announcement
+    AccessibleGrid grid_;
+    mutable QAccessible::Id grid_accessible_ = 0;
     QSize frame_size_;
     std::vector<std::pair<int, QWidget*>> tab_order_;
     bool activated_ = false;

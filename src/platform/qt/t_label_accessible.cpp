@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "platform/qt/t_form.h"
 #include "platform/qt/t_label.h"
 #include "platform/qt/text_boundaries.h"
 
@@ -37,7 +38,64 @@ QAccessible::State TLabelAccessible::state() const {
 
 void* TLabelAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::TableCellInterface) {
+        const auto where = place();
+        return where && where->column >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
+                                           : nullptr;
+    }
     return QAccessibleWidget::interface_cast(type);
+}
+
+TForm* TLabelAccessible::form() const {
+    return dynamic_cast<TForm*>(widget()->window());
+}
+
+std::optional<AccessibleGrid::Place> TLabelAccessible::place() const {
+    const TForm* window = form();
+    return window != nullptr ? window->accessible_grid().place_of(widget()) : std::nullopt;
+}
+
+QAccessible::Role TLabelAccessible::role() const {
+    const auto where = place();
+    if (!where) return QAccessible::StaticText;
+    return where->column < 0 ? QAccessible::RowHeader : QAccessible::Cell;
+}
+
+QAccessibleInterface* TLabelAccessible::parent() const {
+    if (place()) return form()->grid_accessible();
+    return QAccessibleWidget::parent();
+}
+
+bool TLabelAccessible::isSelected() const {
+    return static_cast<const TLabel*>(widget())->Selected();
+}
+
+QList<QAccessibleInterface*> TLabelAccessible::columnHeaderCells() const {
+    auto* grid = static_cast<GridAccessible*>(table());
+    QAccessibleInterface* header = grid != nullptr ? grid->column_header(columnIndex()) : nullptr;
+    return header != nullptr ? QList<QAccessibleInterface*>{header}
+                             : QList<QAccessibleInterface*>{};
+}
+
+QList<QAccessibleInterface*> TLabelAccessible::rowHeaderCells() const {
+    const auto where = place();
+    if (!where) return {};
+    QWidget* header = form()->accessible_grid().row_headers[static_cast<std::size_t>(where->row)];
+    return {QAccessible::queryAccessibleInterface(header)};
+}
+
+int TLabelAccessible::columnIndex() const {
+    const auto where = place();
+    return where ? where->column : -1;
+}
+
+int TLabelAccessible::rowIndex() const {
+    const auto where = place();
+    return where ? where->row : -1;
+}
+
+QAccessibleInterface* TLabelAccessible::table() const {
+    return place() ? form()->grid_accessible() : nullptr;
 }
 
 void TLabelAccessible::selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const {

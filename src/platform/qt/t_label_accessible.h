@@ -5,16 +5,34 @@
 // interface as screen readers read a label, and whose description is only what was set as such.
 
 #include <QAccessibleWidget>
+#include <optional>
 
+#include "platform/qt/accessible_grid.h"
+
+class TForm;
 class TLabel;
 
-class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TLabelAccessible : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleTableCellInterface {
 public:
     explicit TLabelAccessible(TLabel* label);
 
     QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
+    // In its window's table, a label is a cell or a row header, a child of the table.
+    QAccessible::Role role() const override;
+    QAccessibleInterface* parent() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
+
+    bool isSelected() const override;
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override;
+    int columnIndex() const override;
+    int rowIndex() const override;
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
 
     // A label's text has no selection and no caret.
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
@@ -40,6 +58,9 @@ public:
 
 private:
     QString caption() const;
+    // Where the label stands in its window's table, if it does.
+    std::optional<AccessibleGrid::Place> place() const;
+    TForm* form() const;
     // Left edge of the caption's first character, in the label's coordinates.
     int caption_left() const;
 };
