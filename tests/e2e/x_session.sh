@@ -8,6 +8,11 @@ cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null || true
     local pid
     for pid in "${extra_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # Gone before the next test starts: a screen reader will not start beside another one.
+    for pid in "${extra_pids[@]}"; do
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    done
     [ -n "$server" ] && kill "$server" 2>/dev/null || true
     rm -rf "$work"
 }
