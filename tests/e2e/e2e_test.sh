@@ -38,7 +38,7 @@ grep -qx 'StartupNotify=true' "$desktop_entry" || fail "the desktop entry asks f
 # The window carries its icon in the sizes desktops show; the 32-pixel one is the designed
 # 16-colour picture.
 icons=$("$xprobe" icons "$window" | sort -n | tr '\n' ' ') || fail "no window icon"
-[[ "$icons" =~ ^16x16\ [0-9]+\ 24x24\ [0-9]+\ 32x32\ ([0-9]+)\ 48x48\ [0-9]+\ 64x64\ [0-9]+\ 128x128\ [0-9]+\ $ ]] ||
+[[ "$icons" =~ ^16x16\ [0-9]+\ 24x24\ [0-9]+\ 32x32\ ([0-9]+)\ 48x48\ [0-9]+\ 64x64\ [0-9]+\ $ ]] ||
     fail "window icons: $icons"
 ((BASH_REMATCH[1] <= 16)) || fail "the 32-pixel icon has ${BASH_REMATCH[1]} colours"
 

@@ -161,14 +161,13 @@ private slots:
 
     void application_icon_is_the_embedded_image() {
         const QIcon icon = QApplication::windowIcon();
-        QCOMPARE(icon.availableSizes(),
-                 QList<QSize>({QSize(32, 32), QSize(16, 16), QSize(24, 24), QSize(48, 48),
-                               QSize(64, 64), QSize(128, 128)}));
+        QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(32, 32), QSize(16, 16), QSize(24, 24),
+                                                      QSize(48, 48), QSize(64, 64)}));
         // The designed 32-pixel picture, the lime total in its place.
         const QImage image = icon.pixmap(32, 32).toImage();
         QCOMPARE(image.pixelColor(24, 19), QColor(0, 255, 0));
         // The other sizes are the drawing scaled: the lime total at the same place.
-        for (const int size : {16, 24, 48, 64, 128}) {
+        for (const int size : {16, 24, 48, 64}) {
             const QImage scaled = icon.pixmap(size, size).toImage();
             QCOMPARE(scaled.size(), QSize(size, size));
             const QColor total = scaled.pixelColor(24 * size / 32, 19 * size / 32);
