@@ -3,18 +3,7 @@
 # its own session bus and accessibility bus, read and driven by an AT-SPI client
 # (screen_reader.py). Usage: accessibility_test.sh KORVANE
 set -euo pipefail
-if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
-    # Switching accessibility on is remembered in the user's settings (dconf): keep that in a
-    # folder of the test's own, so no other program on this machine starts with it on.
-    # The accessibility bus puts its socket in the runtime folder: one of its own, so that tests
-    # running side by side keep to their own buses.
-    config=$(mktemp -d) runtime=$(mktemp -d)
-    status=0
-    XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$runtime KORVANE_PRIVATE_BUS=1 \
-        dbus-run-session -- bash "$0" "$@" || status=$?
-    rm -rf "$config" "$runtime"
-    exit "$status"
-fi
+source "$(dirname "$0")/private_session.sh"
 korvane=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"

@@ -5,15 +5,7 @@
 # calculator with the keyboard and checks that transcript.
 # Usage: orca_test.sh KORVANE
 set -euo pipefail
-if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
-    home=$(mktemp -d)
-    mkdir -m 700 "$home/runtime"
-    status=0
-    HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime KORVANE_PRIVATE_BUS=1 \
-        dbus-run-session -- bash "$0" "$@" || status=$?
-    rm -rf "$home"
-    exit "$status"
-fi
+source "$(dirname "$0")/private_session.sh"
 korvane=$1
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"

@@ -7,16 +7,7 @@
 # xdg-activation token goes back to the compositor.
 # Usage: wayland_test.sh KORVANE [SCREENSHOT]
 set -euo pipefail
-if [ -z "${KORVANE_PRIVATE_BUS:-}" ]; then
-    # The accessibility bus puts its socket in the runtime folder: one of its own, so that tests
-    # running side by side keep to their own buses.
-    config=$(mktemp -d) runtime=$(mktemp -d)
-    status=0
-    XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$runtime KORVANE_PRIVATE_BUS=1 \
-        dbus-run-session -- bash "$0" "$@" || status=$?
-    rm -rf "$config" "$runtime"
-    exit "$status"
-fi
+source "$(dirname "$0")/private_session.sh"
 korvane=$1 screenshot=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)

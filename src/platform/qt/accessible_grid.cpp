@@ -69,9 +69,11 @@ GridAccessible::GridAccessible(const AccessibleGrid& grid, QWidget* area)
     for (std::size_t column = 0; column < grid.column_headers.size(); ++column) {
         if (grid.column_headers[column].control != nullptr || grid.cells.empty()) continue;
         const QWidget* first = grid.cells.front()[column];
-        named_headers_[column] = QAccessible::registerAccessibleInterface(new NamedHeaderAccessible(
-            this, grid.column_headers[column].name,
-            QRect(first->x(), header_top, first->width(), header_height), area));
+        // Qt's accessibility cache owns what is registered; the destructor unregisters it.
+        named_headers_[column] = QAccessible::registerAccessibleInterface(
+            new NamedHeaderAccessible(  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+                this, grid.column_headers[column].name,
+                QRect(first->x(), header_top, first->width(), header_height), area));
         children_.push_back(nullptr);
     }
     for (std::size_t row = 0; row < grid.row_headers.size(); ++row) {

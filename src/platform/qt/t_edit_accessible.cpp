@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/qt/t_edit.h"
-#include "platform/qt/text_boundaries.h"
 
 TEditAccessible::TEditAccessible(TEdit* edit)
     : QAccessibleWidget(edit, QAccessible::EditableText) {}
@@ -120,24 +119,6 @@ QString TEditAccessible::attributes(int /*offset*/, int* startOffset, int* endOf
     *startOffset = 0;
     *endOffset = characterCount();
     return {};
-}
-
-QString TEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                          int* startOffset, int* endOffset) const {
-    return text_piece(edit()->text(), offset, boundaryType, TextPosition::before, startOffset,
-                      endOffset);
-}
-
-QString TEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                      int* startOffset, int* endOffset) const {
-    return text_piece(edit()->text(), offset, boundaryType, TextPosition::at, startOffset,
-                      endOffset);
-}
-
-QString TEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const {
-    return text_piece(edit()->text(), offset, boundaryType, TextPosition::after, startOffset,
-                      endOffset);
 }
 
 void TEditAccessible::deleteText(int startOffset, int endOffset) {

@@ -7,10 +7,12 @@
 
 #include <QAccessibleWidget>
 
+#include "platform/qt/text_boundaries.h"
+
 class TEdit;
 
 class TEditAccessible : public QAccessibleWidget,
-                        public QAccessibleTextInterface,
+                        public OneLineTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
     explicit TEditAccessible(TEdit* edit);
@@ -33,12 +35,6 @@ public:
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int* startOffset, int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int* startOffset, int* endOffset) const override;
 
     void deleteText(int startOffset, int endOffset) override;
     void insertText(int offset, const QString& text) override;

@@ -177,8 +177,9 @@ void TForm::SetAccessibleGrid(AccessibleGrid grid) {
 QAccessibleInterface* TForm::grid_accessible() const {
     if (grid_.row_headers.empty()) return nullptr;
     if (grid_accessible_ == 0) {
-        grid_accessible_ =
-            QAccessible::registerAccessibleInterface(new GridAccessible(grid_, client_));
+        // Qt's accessibility cache owns what is registered; the destructor unregisters it.
+        grid_accessible_ = QAccessible::registerAccessibleInterface(
+            new GridAccessible(grid_, client_));  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     }
     return QAccessible::accessibleInterface(grid_accessible_);
 }

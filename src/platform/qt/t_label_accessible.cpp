@@ -5,7 +5,6 @@
 
 #include "platform/qt/t_form.h"
 #include "platform/qt/t_label.h"
-#include "platform/qt/text_boundaries.h"
 
 TLabelAccessible::TLabelAccessible(TLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -151,20 +150,4 @@ QString TLabelAccessible::attributes(int /*offset*/, int* startOffset, int* endO
     *startOffset = 0;
     *endOffset = characterCount();
     return {};
-}
-
-QString TLabelAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                           int* startOffset, int* endOffset) const {
-    return text_piece(caption(), offset, boundaryType, TextPosition::before, startOffset,
-                      endOffset);
-}
-
-QString TLabelAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                       int* startOffset, int* endOffset) const {
-    return text_piece(caption(), offset, boundaryType, TextPosition::at, startOffset, endOffset);
-}
-
-QString TLabelAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                          int* startOffset, int* endOffset) const {
-    return text_piece(caption(), offset, boundaryType, TextPosition::after, startOffset, endOffset);
 }

@@ -8,12 +8,13 @@
 #include <optional>
 
 #include "platform/qt/accessible_grid.h"
+#include "platform/qt/text_boundaries.h"
 
 class TForm;
 class TLabel;
 
 class TLabelAccessible : public QAccessibleWidget,
-                         public QAccessibleTextInterface,
+                         public OneLineTextInterface,
                          public QAccessibleTableCellInterface {
 public:
     explicit TLabelAccessible(TLabel* label);
@@ -49,12 +50,6 @@ public:
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int* startOffset, int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int* startOffset, int* endOffset) const override;
 
 private:
     QString caption() const;

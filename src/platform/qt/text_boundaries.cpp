@@ -83,3 +83,23 @@ QString text_piece(const QString& text, int offset, QAccessible::TextBoundaryTyp
     *end = found.end;
     return found.text;
 }
+
+QString OneLineTextInterface::textBeforeOffset(int offset,
+                                               QAccessible::TextBoundaryType boundaryType,
+                                               int* startOffset, int* endOffset) const {
+    return text_piece(text(0, characterCount()), offset, boundaryType, TextPosition::before,
+                      startOffset, endOffset);
+}
+
+QString OneLineTextInterface::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+    return text_piece(text(0, characterCount()), offset, boundaryType, TextPosition::at,
+                      startOffset, endOffset);
+}
+
+QString OneLineTextInterface::textAfterOffset(int offset,
+                                              QAccessible::TextBoundaryType boundaryType,
+                                              int* startOffset, int* endOffset) const {
+    return text_piece(text(0, characterCount()), offset, boundaryType, TextPosition::after,
+                      startOffset, endOffset);
+}

@@ -8,6 +8,7 @@
 // the end of a text.
 
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QString>
 
 enum class TextPosition { before, at, after };
@@ -15,3 +16,14 @@ enum class TextPosition { before, at, after };
 // The piece of `text` at, before or after `offset`; its start and end go to the two offsets.
 QString text_piece(const QString& text, int offset, QAccessible::TextBoundaryType boundary,
                    TextPosition position, int* start, int* end);
+
+// A text interface whose boundary queries are answered as above, over its whole text.
+class OneLineTextInterface : public QAccessibleTextInterface {
+public:
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
+};
