@@ -69,11 +69,12 @@ GridAccessible::GridAccessible(const AccessibleGrid& grid, QWidget* area)
     for (std::size_t column = 0; column < grid.column_headers.size(); ++column) {
         if (grid.column_headers[column].control != nullptr || grid.cells.empty()) continue;
         const QWidget* first = grid.cells.front()[column];
+        auto* header = new NamedHeaderAccessible(
+            this, grid.column_headers[column].name,
+            QRect(first->x(), header_top, first->width(), header_height), area);
         // Qt's accessibility cache owns what is registered; the destructor unregisters it.
-        named_headers_[column] = QAccessible::registerAccessibleInterface(
-            new NamedHeaderAccessible(  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
-                this, grid.column_headers[column].name,
-                QRect(first->x(), header_top, first->width(), header_height), area));
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+        named_headers_[column] = QAccessible::registerAccessibleInterface(header);
         children_.push_back(nullptr);
     }
     for (std::size_t row = 0; row < grid.row_headers.size(); ++row) {

@@ -178,8 +178,9 @@ QAccessibleInterface* TForm::grid_accessible() const {
     if (grid_.row_headers.empty()) return nullptr;
     if (grid_accessible_ == 0) {
         // Qt's accessibility cache owns what is registered; the destructor unregisters it.
-        grid_accessible_ = QAccessible::registerAccessibleInterface(
-            new GridAccessible(grid_, client_));  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+        auto* table = new GridAccessible(grid_, client_);
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+        grid_accessible_ = QAccessible::registerAccessibleInterface(table);
     }
     return QAccessible::accessibleInterface(grid_accessible_);
 }
