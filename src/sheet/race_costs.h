@@ -3,6 +3,7 @@
 // The built-in domain data: the eight races (rows), the six attributes (columns) and what one
 // attribute point costs each race. Nothing writes any of it after the program is built.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,4 +68,17 @@ constexpr std::size_t index(Attribute attribute) {
 
 constexpr std::int32_t cost(Race race, Attribute attribute) {
     return RaceCosts[index(race)][index(attribute)];
+}
+
+// The attributes as the screen shows them, left to right.
+constexpr std::array<AttributeInfo, attributes.size()> attributes_in_screen_order() {
+    std::array<AttributeInfo, attributes.size()> columns = attributes;
+    std::ranges::sort(columns, {}, &AttributeInfo::screen_column);
+    return columns;
+}
+
+// A caption as a name, without its colon: "Half-elf:" names "Half-elf".
+constexpr std::string_view without_colon(std::string_view caption) {
+    if (caption.ends_with(':')) caption.remove_suffix(1);
+    return caption;
 }

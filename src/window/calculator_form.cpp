@@ -67,42 +67,6 @@ void widen_row_headers(const TCalculatorForm& form) {
     }
 }
 
-// The rows, the cells and the totals as a table for assistive technology: one row per race, the
-// columns in screen order, headed by their captions and the totals' column by "Total".
-AccessibleGrid sheet_grid(const TCalculatorForm& form) {
-    const auto label_of = [&form](const ControlDescription& description) {
-        return form.*std::get<TLabel * TCalculatorForm::*>(description.member);
-    };
-    std::vector<const ControlDescription*> columns;
-    std::vector<const ControlDescription*> rows;
-    for (const ControlDescription& description : calculator_form_description) {
-        if (description.look == Look::column_header) columns.push_back(&description);
-        if (description.look == Look::row_header) rows.push_back(&description);
-    }
-    std::ranges::sort(rows, {}, &ControlDescription::top);
-    std::ranges::sort(columns, {}, &ControlDescription::left);
-
-    AccessibleGrid grid;
-    for (const ControlDescription* column : columns) {
-        grid.column_headers.push_back({label_of(*column), {}});
-    }
-    grid.column_headers.push_back({nullptr, QStringLiteral("Total")});
-    for (const ControlDescription* row : rows) {
-        grid.row_headers.push_back(label_of(*row));
-        std::vector<const ControlDescription*> line;
-        for (const ControlDescription& description : calculator_form_description) {
-            if ((description.look == Look::cell || description.look == Look::total) &&
-                description.top == row->top) {
-                line.push_back(&description);
-            }
-        }
-        std::ranges::sort(line, {}, &ControlDescription::left);
-        auto& cells = grid.cells.emplace_back();
-        for (const ControlDescription* cell : line) cells.push_back(label_of(*cell));
-    }
-    return grid;
-}
-
 }  // namespace
 
 TCalculatorForm::TCalculatorForm() {
@@ -143,7 +107,7 @@ TCalculatorForm::TCalculatorForm() {
     }
     Loaded();
     widen_row_headers(*this);
-    SetAccessibleGrid(sheet_grid(*this));
+    SetAccessibleGrid(FormSheet(*this).accessible_grid());
 }
 
 void TCalculatorForm::show_sheet_menu(const TLabel& label, QPoint at, QAction* copy_table) {

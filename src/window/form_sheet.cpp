@@ -101,9 +101,24 @@ std::string FormSheet::cheapest() const {
     for (const auto& row : races) {
         const TLabel& label = total(row.race);
         if (label.Color() != clLime) continue;
-        std::string_view race = row.caption;
-        if (race.ends_with(':')) race.remove_suffix(1);
-        return "Cheapest: " + std::string(race) + ", " + label.Caption();
+        return "Cheapest: " + std::string(without_colon(row.caption)) + ", " + label.Caption();
     }
     return {};
+}
+
+AccessibleGrid FormSheet::accessible_grid() const {
+    const auto columns = attributes_in_screen_order();
+    AccessibleGrid grid;
+    for (const auto& column : columns) {
+        grid.column_headers.push_back(
+            {form_.*member_named<TLabel>(std::string(column.id) + "Lbl"), {}});
+    }
+    grid.column_headers.push_back({nullptr, QStringLiteral("Total")});
+    for (const auto& row : races) {
+        grid.row_headers.push_back(form_.*member_named<TLabel>(std::string(row.id) + "Lbl"));
+        auto& line = grid.cells.emplace_back();
+        for (const auto& column : columns) line.push_back(&cell(row.race, column.attribute));
+        line.push_back(&total(row.race));
+    }
+    return grid;
 }

@@ -3,6 +3,7 @@
 // The calculator window seen as a cost sheet: entries are the edit fields' texts, cells and
 // totals the labels' captions, total colours the total labels' colours.
 
+#include "platform/qt/accessible_grid.h"
 #include "sheet/cost_sheet.h"
 
 class TCalculatorForm;
@@ -27,6 +28,11 @@ public:
     // "Cheapest: Troll, 72": the lime total's race and number, for the screen reader to say
     // after a SUM; empty when no total is lime.
     std::string cheapest() const;
+
+    // The rows, cells and totals as one table for assistive technology: a row per race headed
+    // by its caption, the columns in screen order headed by their captions, and the totals'
+    // column headed "Total".
+    AccessibleGrid accessible_grid() const;
 
 private:
     TLabel& cell(Race race, Attribute attribute) const;

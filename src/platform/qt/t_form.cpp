@@ -37,10 +37,6 @@ QString window_font_family() {
     return QStringLiteral("DejaVu Sans");
 }
 
-}  // namespace
-
-namespace {
-
 // The window: the client area, and the scroll bars while they show.
 class FormAccessible : public QAccessibleWidget {
 public:
@@ -104,9 +100,9 @@ private:
             }
         }
         if (QAccessibleInterface* table = form_->grid_accessible()) {
-            placed.emplace_back(
-                QRect(widget()->mapFromGlobal(table->rect().topLeft()), table->rect().size()),
-                table);
+            const QRect bounds = table->rect();
+            placed.emplace_back(QRect(widget()->mapFromGlobal(bounds.topLeft()), bounds.size()),
+                                table);
         }
         std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
             return std::pair(a.first.top(), a.first.left()) <
