@@ -10,7 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/qt/t_application.h"
+#include "platform/core/t_application.h"
+#include "platform/qt/controls/qt_widgets.h"
 #include "window/calculator_form.h"
 
 namespace {
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     const int count = argc > 1 ? std::stoi(argv[1]) : 1000;
     auto* form = application.CreateForm<TCalculatorForm>();
-    form->show();
-    form->activateWindow();
+    qt(form)->show();
+    qt(form)->activateWindow();
     form->DexEdt->SetText("abc");
 
     // Closes the box with Return once it is on the screen and painted.
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
 
     long first = 0;
     for (int i = 0; i < count; ++i) {
-        form->SumBtn->click();
+        qt(form->SumBtn)->click();
         if (i == 0) first = resident_kib();
     }
     const long last = resident_kib();

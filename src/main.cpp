@@ -1,11 +1,17 @@
-#include "platform/qt/t_application.h"
+#include <string_view>
+#include <vector>
+
+#include "platform/core/launch_options.h"
+#include "platform/core/t_application.h"
 #include "window/calculator_form.h"
 #include "window/command_line.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv, argv + argc);
+    const LaunchOptions options = parse_launch_options(arguments, platform_options());
     // Answered on the terminal, before anything needs a display.
-    if (const auto exit_code = answer_command_line(argc, argv)) return *exit_code;
-    TApplication application(argc, argv);
+    if (const auto exit_code = answer_command_line(options)) return *exit_code;
+    TApplication application(argc, argv, options.show_state);
     application.Initialize();
     application.CreateForm<TCalculatorForm>();
     return application.Run();

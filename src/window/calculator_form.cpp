@@ -1,13 +1,7 @@
 #include "window/calculator_form.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QMenu>
 #include <algorithm>
 
-#include "platform/qt/qt_text.h"
 #include "sheet/compute_sheet.h"
 #include "sheet/sheet_table.h"
 #include "window/calculator_form_description.h"
@@ -15,23 +9,32 @@
 
 namespace {
 
+TLabel* create(TForm& form, TLabel* /*kind*/) {
+    return form.NewLabel();
+}
+TEdit* create(TForm& form, TEdit* /*kind*/) {
+    return form.NewEdit();
+}
+TButton* create(TForm& form, TButton* /*kind*/) {
+    return form.NewButton();
+}
+
 template <class Control>
 Control* place(TForm& form, const ControlDescription& description) {
-    auto* control = new Control(form.client());
-    control->setObjectName(to_qstring(description.name));
-    control->setGeometry(description.left, description.top, description.width, description.height);
-    if (!description.accessible_name.empty()) {
-        control->setAccessibleName(to_qstring(description.accessible_name));
-    }
-    if (description.tab_order >= 0) form.SetTabOrder(control, description.tab_order);
+    Control* control = create(form, static_cast<Control*>(nullptr));
+    control->SetName(description.name);
+    control->SetBounds(description.left, description.top, description.width, description.height);
+    if (!description.accessible_name.empty())
+        control->SetAccessibleName(description.accessible_name);
+    if (description.tab_order >= 0) form.SetTabOrder(*control, description.tab_order);
     return control;
 }
 
-void dress(TLabel& label, const ControlDescription& description, const QFont& header_font) {
+void dress(TLabel& label, const ControlDescription& description) {
     switch (description.look) {
         case Look::column_header:
         case Look::row_header:
-            label.setFont(header_font);
+            label.SetBold(true);
             label.SetAlignment(description.look == Look::row_header ? TAlignment::taRightJustify
                                                                     : TAlignment::taLeftJustify);
             break;
@@ -44,25 +47,26 @@ void dress(TLabel& label, const ControlDescription& description, const QFont& he
     label.SetAutoSize(description.look == Look::column_header);
 }
 
-void dress(TEdit& edit, const ControlDescription& description, const QFont& /*header_font*/) {
+void dress(TEdit& edit, const ControlDescription& description) {
     edit.SetText(description.text);
 }
 
-void dress(TButton& button, const ControlDescription& description, const QFont& /*header_font*/) {
+void dress(TButton& button, const ControlDescription& description) {
     button.SetCaption(description.text);
 }
 
-// The bold fallback font is wider than the designed one ("Barbarian:" needs 65 pixels of the
+// A bold fallback font may be wider than the designed one ("Barbarian:" needs 65 pixels of the
 // 60): a row header that would cut its caption grows to the left, its right edge fixed.
 void widen_row_headers(const TCalculatorForm& form) {
     for (const ControlDescription& description : calculator_form_description) {
         if (description.look != Look::row_header) continue;
         TLabel* label = form.*std::get<TLabel * TCalculatorForm::*>(description.member);
-        const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
-        QRect bounds = label->geometry();
-        if (needed > bounds.width()) {
-            bounds.setLeft(std::max(0, bounds.right() + 1 - needed));
-            label->setGeometry(bounds);
+        const int needed = label->TextWidth();
+        const TRect bounds = label->BoundsRect();
+        if (needed > bounds.width) {
+            const int right = bounds.left + bounds.width;
+            const int left = std::max(0, right - needed);
+            label->SetBounds(left, bounds.top, right - left, bounds.height);
         }
     }
 }
@@ -73,52 +77,39 @@ TCalculatorForm::TCalculatorForm() {
     SetCaption("Korvane Calculator");
     SetBounds(203, 103, 485, 249);
 
-    // Headers carry the window font in bold, at its designed size.
-    QFont header_font = font();
-    header_font.setPixelSize(designed_font_pixels);
-    header_font.setBold(true);
-
     for (const ControlDescription& description : calculator_form_description) {
         std::visit(
             [&](auto member) {
                 using Control =
                     std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
-                auto* control = place<Control>(*this, description);
-                dress(*control, description, header_font);
+                Control* control = place<Control>(*this, description);
+                dress(*control, description);
                 this->*member = control;
             },
             description.member);
     }
-    SumBtn->OnClick = [this](QObject* sender) { SumBtnClick(sender); };
-    // Cells take no focus, so the whole sheet has a key of its own, shown in the menu.
-    auto* copy_table = new QAction(QStringLiteral("Copy Table"), this);
-    copy_table->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    copy_table->setShortcutVisibleInContextMenu(true);
-    connect(copy_table, &QAction::triggered, this, [this] {
-        QGuiApplication::clipboard()->setText(to_qstring(sheet_table(FormSheet(*this))));
+    SumBtn->OnClick = [this](TObject* sender) { SumBtnClick(sender); };
+
+    sheet_menu_.Add("Copy", [this](TObject* /*Sender*/) {
+        if (const auto* label = dynamic_cast<const TLabel*>(sheet_menu_.PopupComponent))
+            Clipboard().SetAsText(label->Caption());
     });
-    addAction(copy_table);
+    // Cells take no focus, so the whole sheet has a key of its own, shown in the menu.
+    sheet_menu_.Add(
+        "Copy Table",
+        [this](TObject* /*Sender*/) { Clipboard().SetAsText(sheet_table(FormSheet(*this))); },
+        TShortCut{'C', true, true});
     for (const ControlDescription& description : calculator_form_description) {
         if (description.look != Look::cell && description.look != Look::total) continue;
-        TLabel* label = this->*std::get<TLabel * TCalculatorForm::*>(description.member);
-        label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(label, &QWidget::customContextMenuRequested, this,
-                [this, label, copy_table](QPoint at) { show_sheet_menu(*label, at, copy_table); });
+        SetPopupMenu(*(this->*std::get<TLabel * TCalculatorForm::*>(description.member)),
+                     sheet_menu_);
     }
     Loaded();
     widen_row_headers(*this);
-    SetAccessibleGrid(FormSheet(*this).accessible_grid());
+    SetAccessibleTable(FormSheet(*this).table_layout());
 }
 
-void TCalculatorForm::show_sheet_menu(const TLabel& label, QPoint at, QAction* copy_table) {
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("Copy"),
-                   [&label] { QGuiApplication::clipboard()->setText(label.text()); });
-    menu.addAction(copy_table);
-    menu.exec(label.mapToGlobal(at));
-}
-
-void TCalculatorForm::SumBtnClick(QObject* /*Sender*/) {
+void TCalculatorForm::SumBtnClick(TObject* /*Sender*/) {
     FormSheet sheet(*this);
     compute_sheet(sheet);
     sheet.describe_cheapest();

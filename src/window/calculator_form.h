@@ -6,13 +6,9 @@
 // calculator_form_description.cpp. Cells and totals offer their numbers and the whole sheet to
 // the clipboard from a context menu.
 
-#include "platform/qt/t_button.h"
-#include "platform/qt/t_edit.h"
-#include "platform/qt/t_form.h"
-#include "platform/qt/t_label.h"
-
-class QAction;
-class QObject;
+#include "platform/core/t_controls.h"
+#include "platform/core/t_form.h"
+#include "platform/core/t_menus.h"
 
 class TCalculatorForm : public TForm {
 public:
@@ -100,10 +96,10 @@ public:
     TLabel* HumanSumLbl = nullptr;
     TLabel* TrollSumLbl = nullptr;
 
-    void SumBtnClick(QObject* Sender);
+    void SumBtnClick(TObject* Sender);
 
 private:
-    // "Copy" (the label's number) and "Copy Table" (the whole sheet, Ctrl+Shift+C anywhere in
-    // the window), for cells and totals.
-    void show_sheet_menu(const TLabel& label, QPoint at, QAction* copy_table);
+    // For cells and totals: "Copy" (the label's number) and "Copy Table" (the whole sheet,
+    // Ctrl+Shift+C anywhere in the window).
+    TPopupMenu sheet_menu_;
 };

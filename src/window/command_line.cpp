@@ -1,18 +1,15 @@
 #include "window/command_line.h"
 
-#include <QStringList>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "platform/qt/launch_options.h"
-
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: korvane [-iconic | -maximized] [Qt options]\n"
+    "Usage: korvane [-iconic | -maximized] [platform options]\n"
     "\n"
     "Korvane Calculator compares eight character races of a role-playing setting by what it\n"
     "costs each of them to raise six attributes to the values you type.\n"
@@ -20,9 +17,7 @@ constexpr std::string_view usage =
     "  -iconic         start minimized\n"
     "  -maximized      start maximized\n"
     "  -h, --help      show this help and exit\n"
-    "  -v, --version   show the version and exit\n"
-    "\n"
-    "Qt's standard options, such as -platform, -display and -style, are accepted too.\n";
+    "  -v, --version   show the version and exit\n";
 
 constexpr std::string_view version = "korvane " KORVANE_VERSION "\n";
 
@@ -37,21 +32,24 @@ int write(std::FILE* stream, std::string_view text, int exit_code) {
 
 }  // namespace
 
-std::optional<int> answer_command_line(int argc, const char* const* argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const LaunchOptions options = parse_launch_options(arguments);
+std::optional<int> answer_command_line(const LaunchOptions& options) {
     switch (options.request) {
         case LaunchOptions::Request::run:
             return std::nullopt;
-        case LaunchOptions::Request::help:
-            return write(stdout, usage, 0);
+        case LaunchOptions::Request::help: {
+            std::string text(usage);
+            if (const std::string_view more = platform_options_usage(); !more.empty()) {
+                text += "\n";
+                text += more;
+            }
+            return write(stdout, text, 0);
+        }
         case LaunchOptions::Request::version:
             return write(stdout, version, 0);
         case LaunchOptions::Request::error:
             break;
     }
-    const std::string line = "korvane: " + options.error.toLocal8Bit().toStdString() +
-                             " Try 'korvane --help' for more information.\n";
+    const std::string line =
+        "korvane: " + options.error + " Try 'korvane --help' for more information.\n";
     return write(stderr, line, 2);
 }

@@ -1,62 +1,57 @@
 #include "window/form_sheet.h"
 
-#include <stdexcept>
+#include <array>
 #include <string>
 
 #include "window/calculator_form.h"
-#include "window/calculator_form_description.h"
 
 namespace {
 
-struct SheetMembers {
-    std::array<TEdit * TCalculatorForm::*, attributes.size()> entries{};
-    std::array<std::array<TLabel * TCalculatorForm::*, attributes.size()>, races.size()> cells{};
-    std::array<TLabel * TCalculatorForm::*, races.size()> totals{};
+using Label = TLabel* TCalculatorForm::*;
+
+// The sheet's controls, race by race: the row header, the cells in computation order (Str Dex
+// Con Int Wis Cha) and the total.
+struct RowMembers {
+    Label header;
+    std::array<Label, attributes.size()> cells;
+    Label total;
 };
 
-template <class Control>
-Control* TCalculatorForm::*member_named(const std::string& name) {
-    for (const ControlDescription& control : calculator_form_description) {
-        if (control.name != name) continue;
-        if (const auto* member = std::get_if<Control * TCalculatorForm::*>(&control.member)) {
-            return *member;
-        }
+#define ROW(race)                                                             \
+    RowMembers {                                                              \
+        &TCalculatorForm::race##Lbl,                                          \
+            {&TCalculatorForm::race##StrLbl, &TCalculatorForm::race##DexLbl,  \
+             &TCalculatorForm::race##ConLbl, &TCalculatorForm::race##IntLbl,  \
+             &TCalculatorForm::race##WisLbl, &TCalculatorForm::race##ChaLbl}, \
+            &TCalculatorForm::race##SumLbl                                    \
     }
-    throw std::logic_error("the calculator window has no control " + name);
-}
 
-// The controls follow the naming scheme: race token, attribute token (or "Sum") and kind.
-const SheetMembers& sheet_members() {
-    static const SheetMembers members = [] {
-        SheetMembers found;
-        for (const auto& column : attributes) {
-            found.entries[index(column.attribute)] =
-                member_named<TEdit>(std::string(column.id) + "Edt");
-        }
-        for (const auto& row : races) {
-            for (const auto& column : attributes) {
-                found.cells[index(row.race)][index(column.attribute)] =
-                    member_named<TLabel>(std::string(row.id) + std::string(column.id) + "Lbl");
-            }
-            found.totals[index(row.race)] = member_named<TLabel>(std::string(row.id) + "SumLbl");
-        }
-        return found;
-    }();
-    return members;
-}
+constexpr std::array<RowMembers, races.size()> rows{{ROW(Barbarian), ROW(Dwarf), ROW(Elf),
+                                                     ROW(Gnome), ROW(Halfelf), ROW(Hobbit),
+                                                     ROW(Human), ROW(Troll)}};
+
+#undef ROW
+
+// Entries and column headers, in computation order.
+constexpr std::array<TEdit * TCalculatorForm::*, attributes.size()> entries{
+    &TCalculatorForm::StrEdt, &TCalculatorForm::DexEdt, &TCalculatorForm::ConEdt,
+    &TCalculatorForm::IntEdt, &TCalculatorForm::WisEdt, &TCalculatorForm::ChaEdt};
+constexpr std::array<Label, attributes.size()> column_headers{
+    &TCalculatorForm::StrLbl, &TCalculatorForm::DexLbl, &TCalculatorForm::ConLbl,
+    &TCalculatorForm::IntLbl, &TCalculatorForm::WisLbl, &TCalculatorForm::ChaLbl};
 
 }  // namespace
 
 TLabel& FormSheet::cell(Race race, Attribute attribute) const {
-    return *(form_.*sheet_members().cells[index(race)][index(attribute)]);
+    return *(form_.*rows[index(race)].cells[index(attribute)]);
 }
 
 TLabel& FormSheet::total(Race race) const {
-    return *(form_.*sheet_members().totals[index(race)]);
+    return *(form_.*rows[index(race)].total);
 }
 
 std::string FormSheet::entry_text(Attribute attribute) const {
-    return (form_.*sheet_members().entries[index(attribute)])->Text();
+    return (form_.*entries[index(attribute)])->Text();
 }
 
 std::string FormSheet::cell_text(Race race, Attribute attribute) const {
@@ -84,9 +79,9 @@ void FormSheet::describe_cheapest() {
     for (const auto& row : races) {
         TLabel& label = total(row.race);
         const bool lime = label.Color() == clLime;
-        const QString description = lime ? QStringLiteral("Cheapest") : QString();
-        if (label.accessibleDescription() != description)
-            label.setAccessibleDescription(description);
+        const std::string description = lime ? "Cheapest" : "";
+        if (label.AccessibleDescription() != description)
+            label.SetAccessibleDescription(description);
         if (lime) {
             cheapest = &label;
         } else {
@@ -106,19 +101,18 @@ std::string FormSheet::cheapest() const {
     return {};
 }
 
-AccessibleGrid FormSheet::accessible_grid() const {
+TableLayout FormSheet::table_layout() const {
+    TableLayout table;
     const auto columns = attributes_in_screen_order();
-    AccessibleGrid grid;
     for (const auto& column : columns) {
-        grid.column_headers.push_back(
-            {form_.*member_named<TLabel>(std::string(column.id) + "Lbl"), {}});
+        table.column_headers.push_back({form_.*column_headers[index(column.attribute)], {}});
     }
-    grid.column_headers.push_back({nullptr, QStringLiteral("Total")});
+    table.column_headers.push_back({nullptr, "Total"});
     for (const auto& row : races) {
-        grid.row_headers.push_back(form_.*member_named<TLabel>(std::string(row.id) + "Lbl"));
-        auto& line = grid.cells.emplace_back();
+        table.row_headers.push_back(form_.*rows[index(row.race)].header);
+        auto& line = table.cells.emplace_back();
         for (const auto& column : columns) line.push_back(&cell(row.race, column.attribute));
         line.push_back(&total(row.race));
     }
-    return grid;
+    return table;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The calculator window seen as a cost sheet: entries are the edit fields' texts, cells and
-// totals the labels' captions, total colours the total labels' colours.
+// totals the labels' captions, total colours the total labels' colours. It also says what the
+// sheet means to assistive technology: which total is the cheapest, and the grid as a table.
 
-#include "platform/qt/accessible_grid.h"
+#include "platform/core/table_layout.h"
 #include "sheet/cost_sheet.h"
 
 class TCalculatorForm;
@@ -32,7 +33,7 @@ public:
     // The rows, cells and totals as one table for assistive technology: a row per race headed
     // by its caption, the columns in screen order headed by their captions, and the totals'
     // column headed "Total".
-    AccessibleGrid accessible_grid() const;
+    TableLayout table_layout() const;
 
 private:
     TLabel& cell(Race race, Attribute attribute) const;

@@ -1,4 +1,4 @@
-#include "platform/qt/app_title.h"
+#include "platform/qt/application/app_title.h"
 
 #include <QTest>
 

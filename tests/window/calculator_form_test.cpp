@@ -13,8 +13,11 @@
 
 #include "message_box_catcher.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/handler_boundary.h"
 #include "platform/core/int_text.h"
-#include "platform/qt/t_application.h"
+#include "platform/core/launch_options.h"
+#include "platform/core/t_application.h"
+#include "platform/qt/controls/qt_widgets.h"
 #include "sheet/race_costs.h"
 #include "window/calculator_form_description.h"
 
@@ -94,9 +97,9 @@ std::vector<Expected> expected_controls() {
 }
 
 QString type_of(QWidget* widget) {
-    if (dynamic_cast<TLabel*>(widget) != nullptr) return "TLabel";
-    if (dynamic_cast<TEdit*>(widget) != nullptr) return "TEdit";
-    if (dynamic_cast<TButton*>(widget) != nullptr) return "TButton";
+    if (dynamic_cast<QtLabel*>(widget) != nullptr) return "TLabel";
+    if (dynamic_cast<QtEdit*>(widget) != nullptr) return "TEdit";
+    if (dynamic_cast<QtButton*>(widget) != nullptr) return "TButton";
     return "other";
 }
 
@@ -110,8 +113,9 @@ class CalculatorFormTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TCalculatorForm> form;
+    FormWindow* window() const { return qt(form.get()); }
 
-    TLabel* label(const QString& name) const { return form->findChild<TLabel*>(name); }
+    QtLabel* label(const QString& name) const { return window()->findChild<QtLabel*>(name); }
     QString caption(const QString& name) const { return label(name)->text(); }
     QStringList totals() const {
         QStringList texts;
@@ -121,18 +125,18 @@ class CalculatorFormTest : public QObject {
     QStringList lime_totals() const {
         QStringList lime;
         for (const char* race : race_ids) {
-            TLabel* total = label(QString(race) + "SumLbl");
+            QtLabel* total = label(QString(race) + "SumLbl");
             if (background(total) == QColor(0, 255, 0)) lime << race;
         }
         return lime;
     }
     void set_entries(const QStringList& texts) {  // Str Dex Con Int Wis Cha
         for (int i = 0; i < 6; ++i) {
-            form->findChild<TEdit*>(QString(columns[i].id) + "Edt")->setText(texts[i]);
+            window()->findChild<QtEdit*>(QString(columns[i].id) + "Edt")->setText(texts[i]);
         }
     }
     // What hovering over a label shows: its tooltip's text, or nothing.
-    static QString tool_tip_of(TLabel* label) {
+    static QString tool_tip_of(QtLabel* label) {
         QToolTip::hideText();
         if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return "(stays shown)";
         const QPoint inside(2, 2);
@@ -141,8 +145,8 @@ class CalculatorFormTest : public QObject {
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
     void show_and_activate() {
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
     }
 
 private slots:
@@ -150,13 +154,13 @@ private slots:
     void cleanup() { form.reset(); }
 
     void window_properties() {
-        QCOMPARE(form->windowTitle(), QString("Korvane Calculator"));
-        QCOMPARE(form->pos(), QPoint(203, 103));
-        QCOMPARE(form->size(), QSize(485, 249));  // no window manager: no decoration
-        QCOMPARE(form->font().pixelSize(), 11);
-        QCOMPARE(QFontMetrics(form->font()).height(), 13);
-        QCOMPARE(form->client()->size(), QSize(460, 203));
-        QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(window()->windowTitle(), QString("Korvane Calculator"));
+        QCOMPARE(window()->pos(), QPoint(203, 103));
+        QCOMPARE(window()->size(), QSize(485, 249));  // no window manager: no decoration
+        QCOMPARE(window()->font().pixelSize(), 11);
+        QCOMPARE(QFontMetrics(window()->font()).height(), 13);
+        QCOMPARE(window()->client()->size(), QSize(460, 203));
+        QVERIFY(window()->windowFlags() & Qt::WindowMaximizeButtonHint);
     }
 
     void application_icon_is_the_embedded_image() {
@@ -174,21 +178,21 @@ private slots:
             QVERIFY2(total.green() > 200 && total.red() < 80 && total.blue() < 80,
                      qPrintable(QString("%1 px: %2").arg(size).arg(total.name())));
         }
-        QVERIFY(form->windowIcon().cacheKey() == icon.cacheKey());
+        QVERIFY(window()->windowIcon().cacheKey() == icon.cacheKey());
     }
 
     void controls_match_the_design() {
         const std::vector<Expected> expected = expected_controls();
         const QList<QWidget*> children =
-            form->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            window()->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(children.size(), qsizetype(77));
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const Expected& want = expected[i];
             QWidget* control = children[static_cast<qsizetype>(i)];  // declaration order
             QCOMPARE(control->objectName(), want.name);
             QCOMPARE(type_of(control), want.type);
-            QCOMPARE(control->isVisibleTo(form.get()), true);
-            if (auto* as_label = dynamic_cast<TLabel*>(control)) {
+            QCOMPARE(control->isVisibleTo(window()), true);
+            if (auto* as_label = dynamic_cast<QtLabel*>(control)) {
                 QCOMPARE(as_label->text(), want.text);
                 QCOMPARE(as_label->alignment(), want.alignment);
                 QCOMPARE(as_label->textFormat(), Qt::PlainText);
@@ -196,7 +200,7 @@ private slots:
                 QVERIFY(as_label->autoFillBackground());
                 QCOMPARE(as_label->font().bold(), want.bold);
                 QCOMPARE(background(as_label),
-                         want.color.value_or(form->palette().color(QPalette::Button)));
+                         want.color.value_or(window()->palette().color(QPalette::Button)));
                 if (want.bounds.top() == 5) {  // column headers: sized to their text
                     const QFontMetrics metrics(as_label->font());
                     QCOMPARE(as_label->geometry(),
@@ -204,12 +208,12 @@ private slots:
                                    QSize(metrics.horizontalAdvance(want.text), metrics.height())));
                     continue;
                 }
-            } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
+            } else if (auto* edit = dynamic_cast<QtEdit*>(control)) {
                 QCOMPARE(edit->text(), want.text);
                 QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
                 QCOMPARE(edit->hasFrame(), true);
                 QCOMPARE(edit->AutoSelect(), true);
-            } else if (auto* button = dynamic_cast<TButton*>(control)) {
+            } else if (auto* button = dynamic_cast<QtButton*>(control)) {
                 QCOMPARE(button->text(), want.text);
                 QCOMPARE(button->isDefault(), false);
                 QCOMPARE(button->autoDefault(), true);  // default look while focused
@@ -227,9 +231,8 @@ private slots:
 
     void members_are_bound_from_the_description() {
         for (const ControlDescription& description : calculator_form_description) {
-            QWidget* bound =
-                std::visit([this](auto member) -> QWidget* { return form.get()->*member; },
-                           description.member);
+            QWidget* bound = std::visit(
+                [this](auto member) { return widget_of(form.get()->*member); }, description.member);
             QVERIFY(bound != nullptr);
             QCOMPARE(bound->objectName(), QString::fromUtf8(description.name));
         }
@@ -262,7 +265,7 @@ private slots:
                      {"HalfelfSumLbl", "Half-elf total", "64"},
                      {"HalfelfLbl", "Half-elf:", "Half-elf:"}};
         for (const auto& test : cases) {
-            auto* widget = form->findChild<QWidget*>(test.control);
+            auto* widget = window()->findChild<QWidget*>(test.control);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(accessible != nullptr);
             QCOMPARE(accessible->text(QAccessible::Name), QString(test.name));
@@ -271,11 +274,11 @@ private slots:
             }
         }
         set_entries({"2", "2", "2", "2", "2", "2"});
-        form->SumBtn->click();
-        QCOMPARE(QAccessible::queryAccessibleInterface(form->HumanSumLbl)
+        qt(form->SumBtn)->click();
+        QCOMPARE(QAccessible::queryAccessibleInterface(qt(form->HumanSumLbl))
                      ->text(QAccessible::Description),
                  QString("Cheapest"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(form->TrollSumLbl)
+        QCOMPARE(QAccessible::queryAccessibleInterface(qt(form->TrollSumLbl))
                      ->text(QAccessible::Description),
                  QString());
     }
@@ -283,7 +286,7 @@ private slots:
     void cut_numbers_show_whole_in_their_tooltips() {
         show_and_activate();
         set_entries({"1000", "-99999", "2147483647", "1", "1", "1"});
-        form->SumBtn->click();
+        qt(form->SumBtn)->click();
         const struct {
             const char* label;
             const char* caption;
@@ -303,13 +306,13 @@ private slots:
             QCOMPARE(tool_tip_of(label(test.label)), QString(test.tool_tip));
         }
         set_entries({"1", "1", "1", "1", "1", "1"});
-        form->SumBtn->click();
-        QCOMPARE(tool_tip_of(form->BarbarianDexLbl), QString());
+        qt(form->SumBtn)->click();
+        QCOMPARE(tool_tip_of(qt(form->BarbarianDexLbl)), QString());
     }
 
     void context_menu_copies_a_number_or_the_table() {
         show_and_activate();
-        const auto choose = [](TLabel* label, const QString& item) {
+        const auto choose = [](QtLabel* label, const QString& item) {
             QVERIFY(label->contextMenuPolicy() == Qt::CustomContextMenu);
             QStringList offered;
             QStringList keys;
@@ -334,13 +337,13 @@ private slots:
             QCOMPARE(keys, QStringList({"", "Ctrl+Shift+C"}));
         };
         set_entries({"1000", "-99999", "2", "1", "1", "1"});
-        form->SumBtn->click();
+        qt(form->SumBtn)->click();
 
-        choose(form->BarbarianDexLbl, "Copy");
+        choose(qt(form->BarbarianDexLbl), "Copy");
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("-800000"));
-        choose(form->HumanSumLbl, "Copy");
+        choose(qt(form->HumanSumLbl), "Copy");
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("-788998"));
-        choose(form->ElfWisLbl, "Copy Table");
+        choose(qt(form->ElfWisLbl), "Copy Table");
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString("\tSTR\tDEX\tCON\tWIS\tINT\tCHA\tTotal\n"
                          "Barbarian\t4995\t-800000\t7\t0\t0\t0\t-794998\n"
@@ -352,25 +355,26 @@ private slots:
                          "Human\t10989\t-800000\t13\t0\t0\t0\t-788998\n"
                          "Troll\t3996\t-1400000\t4\t0\t0\t0\t-1396000\n"));
         // Headers have no such menu.
-        QCOMPARE(form->StrLbl->contextMenuPolicy(), Qt::DefaultContextMenu);
+        QCOMPARE(qt(form->StrLbl)->contextMenuPolicy(), Qt::DefaultContextMenu);
 
         // The table is one key away wherever the focus is, the entries' own keys untouched.
         const QString table = QGuiApplication::clipboard()->text();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        for (QWidget* focused : std::initializer_list<QWidget*>{form->DexEdt, form->SumBtn}) {
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        for (QWidget* focused :
+             std::initializer_list<QWidget*>{qt(form->DexEdt), qt(form->SumBtn)}) {
             QGuiApplication::clipboard()->clear();
             focused->setFocus();
             QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
             QCOMPARE(QGuiApplication::clipboard()->text(), table);
         }
-        QCOMPARE(form->DexEdt->Text(), std::string("-99999"));
+        QCOMPARE(qt(form->DexEdt)->Text(), std::string("-99999"));
     }
 
     void sum_fills_the_sheet_and_highlights_the_cheapest() {
         show_and_activate();
         set_entries({"2", "2", "2", "3", "4", "2"});  // INT 3 and WIS 4
-        QTest::mouseClick(form->SumBtn, Qt::LeftButton);
+        QTest::mouseClick(qt(form->SumBtn), Qt::LeftButton);
         // WIS stands fourth on screen, INT fifth.
         QCOMPARE(caption("BarbarianWisLbl"), QString("54"));
         QCOMPARE(caption("BarbarianIntLbl"), QString("36"));
@@ -378,10 +382,10 @@ private slots:
         QCOMPARE(caption("ElfIntLbl"), QString("14"));
         QCOMPARE(totals(), QStringList({"120", "114", "82", "82", "87", "98", "88", "132"}));
         QCOMPARE(lime_totals(), QStringList({"Elf"}));  // Elf and Gnome tie: the first wins
-        QCOMPARE(QApplication::focusWidget(), form->SumBtn);
+        QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
 
         set_entries({"1", "1", "1", "1", "1", "1"});
-        QTest::mouseClick(form->SumBtn, Qt::LeftButton);
+        QTest::mouseClick(qt(form->SumBtn), Qt::LeftButton);
         QCOMPARE(totals(), QStringList(8, "0"));
         QCOMPARE(lime_totals(), QStringList({"Barbarian"}));
     }
@@ -389,17 +393,17 @@ private slots:
     void bad_entry_shows_the_error_and_leaves_the_sheet_as_written() {
         show_and_activate();
         set_entries({"2", "2", "2", "2", "2", "2"});
-        form->SumBtn->click();
+        qt(form->SumBtn)->click();
         QCOMPARE(lime_totals(), QStringList({"Human"}));
 
         set_entries({"4", "3", "<b>x</b> <img src=a>", "1", "1", "1"});
         int boxes = 0;
-        const auto shown = catch_message_box([this] { form->SumBtn->click(); }, &boxes);
+        const auto shown = catch_message_box([this] { qt(form->SumBtn)->click(); }, &boxes);
         QVERIFY(shown.has_value());
         QCOMPARE(boxes, 1);
         QCOMPARE(shown->text, QString("'<b>x</b> <img src=a>' is not a valid integer value."));
         QCOMPARE(shown->format, Qt::PlainText);
-        QCOMPARE(shown->title, Application->Title());
+        QCOMPARE(shown->title, QString::fromStdString(Application->Title()));
         QCOMPARE(shown->icon, QMessageBox::Critical);
         QCOMPARE(shown->buttons, 1);
         QVERIFY(shown->has_ok);
@@ -415,7 +419,7 @@ private slots:
 
         // Corrected, SUM works again.
         set_entries({"1", "1", "1", "1", "1", "5"});
-        form->SumBtn->click();
+        qt(form->SumBtn)->click();
         QCOMPARE(totals(), QStringList(8, "40"));
         QCOMPARE(lime_totals(), QStringList({"Barbarian"}));
     }
@@ -449,28 +453,29 @@ private slots:
 
     void first_activation_selects_the_str_entry() {
         show_and_activate();
-        QCOMPARE(QApplication::focusWidget(), form->StrEdt);
-        QCOMPARE(form->StrEdt->selectedText(), QString("1"));
-        QTest::keyClick(form->StrEdt, Qt::Key_4);
-        QCOMPARE(form->StrEdt->text(), QString("4"));
+        QCOMPARE(QApplication::focusWidget(), qt(form->StrEdt));
+        QCOMPARE(qt(form->StrEdt)->selectedText(), QString("1"));
+        QTest::keyClick(qt(form->StrEdt), Qt::Key_4);
+        QCOMPARE(qt(form->StrEdt)->text(), QString("4"));
         QCOMPARE(caption("BarbarianStrLbl"), QString("5"));  // typing computes nothing
     }
 
     void tab_order_wraps_both_ways() {
         show_and_activate();
-        const QList<QWidget*> order = {form->StrEdt, form->DexEdt, form->ConEdt, form->WisEdt,
-                                       form->IntEdt, form->ChaEdt, form->SumBtn, form->StrEdt};
+        const QList<QWidget*> order = {qt(form->StrEdt), qt(form->DexEdt), qt(form->ConEdt),
+                                       qt(form->WisEdt), qt(form->IntEdt), qt(form->ChaEdt),
+                                       qt(form->SumBtn), qt(form->StrEdt)};
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), order[i]);
-            if (auto* edit = dynamic_cast<TEdit*>(order[i])) {
+            if (auto* edit = dynamic_cast<QtEdit*>(order[i])) {
                 QCOMPARE(edit->selectedText(), edit->text());
             }
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), form->SumBtn);
+        QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), form->ChaEdt);
+        QCOMPARE(QApplication::focusWidget(), qt(form->ChaEdt));
     }
 
     void keys_that_run_sum_and_keys_that_do_not() {
@@ -478,23 +483,23 @@ private slots:
         set_entries({"2", "2", "2", "2", "2", "2"});
         const QStringList initial = totals();
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-            QTest::keyClick(form->StrEdt, key);
+            QTest::keyClick(qt(form->StrEdt), key);
             QCOMPARE(caption("BarbarianStrLbl"), QString("5"));
         }
         QCOMPARE(lime_totals(), QStringList());
 
-        form->SumBtn->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form->SumBtn, Qt::Key_Space);
+        qt(form->SumBtn)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(qt(form->SumBtn), Qt::Key_Space);
         QCOMPARE(lime_totals(), QStringList({"Human"}));
 
         set_entries({"1", "1", "1", "1", "1", "1"});
-        QTest::keyClick(form->SumBtn, Qt::Key_Return);
+        QTest::keyClick(qt(form->SumBtn), Qt::Key_Return);
         QCOMPARE(totals(), QStringList(8, "0"));
-        QCOMPARE(QApplication::focusWidget(), form->SumBtn);
+        QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
 
         // After a click SUM keeps the focus, so Enter runs it again.
         set_entries({"3", "1", "1", "1", "1", "1"});
-        QTest::mouseClick(form->SumBtn, Qt::LeftButton);
+        QTest::mouseClick(qt(form->SumBtn), Qt::LeftButton);
         QCOMPARE(caption("TrollStrLbl"), QString("8"));
         set_entries({"0", "1", "1", "1", "1", "1"});
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
@@ -504,11 +509,11 @@ private slots:
 
     void selection_is_hidden_while_the_window_is_inactive() {
         show_and_activate();
-        QVERIFY(form->StrEdt->hasSelectedText());
+        QVERIFY(qt(form->StrEdt)->hasSelectedText());
         const QColor highlight =
-            form->StrEdt->palette().color(QPalette::Active, QPalette::Highlight);
+            qt(form->StrEdt)->palette().color(QPalette::Active, QPalette::Highlight);
         const auto shows_highlight = [&] {
-            const QImage image = form->StrEdt->grab().toImage();
+            const QImage image = qt(form->StrEdt)->grab().toImage();
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x) {
                     if (image.pixelColor(x, y) == highlight) return true;
@@ -522,21 +527,21 @@ private slots:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QVERIFY(form->StrEdt->hasSelectedText());  // kept for when the window comes back
+        QVERIFY(qt(form->StrEdt)->hasSelectedText());  // kept for when the window comes back
         QVERIFY(!shows_highlight());
     }
 
     void mouse_click_places_the_caret() {
         show_and_activate();
-        QTest::mouseClick(form->ChaEdt, Qt::LeftButton, {}, QPoint(25, 10));
-        QCOMPARE(QApplication::focusWidget(), form->ChaEdt);
-        QVERIFY(!form->ChaEdt->hasSelectedText());
+        QTest::mouseClick(qt(form->ChaEdt), Qt::LeftButton, {}, QPoint(25, 10));
+        QCOMPARE(QApplication::focusWidget(), qt(form->ChaEdt));
+        QVERIFY(!qt(form->ChaEdt)->hasSelectedText());
         // The field left behind keeps its selection (dropped, it would be announced), but does
         // not show it.
-        QVERIFY(form->StrEdt->hasSelectedText());
+        QVERIFY(qt(form->StrEdt)->hasSelectedText());
         const QColor highlight =
             QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-        const QImage image = form->StrEdt->grab().toImage();
+        const QImage image = qt(form->StrEdt)->grab().toImage();
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) QVERIFY(image.pixelColor(x, y) != highlight);
         }
@@ -544,37 +549,37 @@ private slots:
 
     void scroll_bars_exactly_below_the_controls_extent() {
         show_and_activate();
-        const QRect troll_total = form->TrollSumLbl->geometry();
+        const QRect troll_total = qt(form->TrollSumLbl)->geometry();
 
-        form->resize(460, 203);
+        window()->resize(460, 203);
         QTest::qWait(0);
-        QVERIFY(!form->horizontalScrollBar()->isVisible());
-        QVERIFY(!form->verticalScrollBar()->isVisible());
+        QVERIFY(!window()->horizontalScrollBar()->isVisible());
+        QVERIFY(!window()->verticalScrollBar()->isVisible());
 
-        form->resize(459, 202);
+        window()->resize(459, 202);
         QTest::qWait(0);
-        QVERIFY(form->horizontalScrollBar()->isVisible());
-        QVERIFY(form->verticalScrollBar()->isVisible());
-        QCOMPARE(form->TrollSumLbl->geometry(), troll_total);
+        QVERIFY(window()->horizontalScrollBar()->isVisible());
+        QVERIFY(window()->verticalScrollBar()->isVisible());
+        QCOMPARE(qt(form->TrollSumLbl)->geometry(), troll_total);
 
         // A control gaining the focus while partly hidden is scrolled into view.
-        form->resize(300, 120);
-        form->StrEdt->setFocus(Qt::TabFocusReason);
-        QCOMPARE(form->horizontalScrollBar()->value(), 0);
-        form->SumBtn->setFocus(Qt::TabFocusReason);
-        const QRect visible(-form->client()->pos(), form->viewport()->size());
-        QVERIFY(visible.contains(form->SumBtn->geometry()));
+        window()->resize(300, 120);
+        qt(form->StrEdt)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(window()->horizontalScrollBar()->value(), 0);
+        qt(form->SumBtn)->setFocus(Qt::TabFocusReason);
+        const QRect visible(-window()->client()->pos(), window()->viewport()->size());
+        QVERIFY(visible.contains(qt(form->SumBtn)->geometry()));
 
-        form->resize(1000, 700);
+        window()->resize(1000, 700);
         QTest::qWait(0);
-        QVERIFY(!form->horizontalScrollBar()->isVisible());
-        QCOMPARE(form->client()->pos(), QPoint(0, 0));
-        QCOMPARE(form->TrollSumLbl->geometry(), troll_total);
+        QVERIFY(!window()->horizontalScrollBar()->isVisible());
+        QCOMPARE(window()->client()->pos(), QPoint(0, 0));
+        QCOMPARE(qt(form->TrollSumLbl)->geometry(), troll_total);
 
-        form->showMaximized();
+        window()->showMaximized();
         QTest::qWait(0);
-        QCOMPARE(form->client()->pos(), QPoint(0, 0));
-        QCOMPARE(form->TrollSumLbl->geometry(), troll_total);
+        QCOMPARE(window()->client()->pos(), QPoint(0, 0));
+        QCOMPARE(qt(form->TrollSumLbl)->geometry(), troll_total);
     }
 };
 
@@ -586,11 +591,14 @@ int main(int argc, char** argv) {
     arguments.insert(arguments.begin() + 1, {maximized, style});
     arguments.push_back(nullptr);
     int count = static_cast<int>(arguments.size()) - 1;
-    TApplication application(count, arguments.data());
-    if (application.show_state() != ShowState::maximized) {
-        qCritical("-maximized was not read from the arguments");
+    const std::vector<std::string_view> words(arguments.begin(), arguments.begin() + count);
+    const LaunchOptions options = parse_launch_options(words, platform_options());
+    if (options.request != LaunchOptions::Request::run ||
+        options.show_state != ShowState::maximized) {
+        qCritical("-maximized was not read from the arguments beside Qt's");
         return 1;
     }
+    TApplication application(count, arguments.data(), options.show_state);
     CalculatorFormTest test;
     return QTest::qExec(&test, argc, argv);
 }

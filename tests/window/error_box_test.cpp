@@ -1,4 +1,4 @@
-#include "platform/qt/error_box.h"
+#include "platform/qt/application/error_box.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>
@@ -9,7 +9,8 @@
 #include <QTextLayout>
 
 #include "message_box_catcher.h"
-#include "platform/qt/t_application.h"
+#include "platform/core/t_application.h"
+#include "platform/qt/controls/qt_widgets.h"
 #include "window/calculator_form.h"
 
 namespace {
@@ -146,8 +147,8 @@ private slots:
         QCOMPARE(box.description, QString());
 
         // The same as a plain message box with that text.
-        QMessageBox plain(QMessageBox::Critical, Application->Title(), message + ".",
-                          QMessageBox::Ok, box.owner);
+        QMessageBox plain(QMessageBox::Critical, QString::fromStdString(Application->Title()),
+                          message + ".", QMessageBox::Ok, box.owner);
         plain.setTextFormat(Qt::PlainText);
         // In the desktop's message font, whatever the calculator window's is.
         plain.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
@@ -243,7 +244,7 @@ private slots:
     }
 
     void owner_is_the_active_window_or_else_the_main_window() {
-        TForm* main = Application->MainForm();
+        FormWindow* main = qt(Application->MainForm());
         main->hide();
         // Qt may still name a hidden window active; none that shows is.
         const QWidget* active = QApplication::activeWindow();

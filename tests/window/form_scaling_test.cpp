@@ -7,7 +7,8 @@
 #include <QTest>
 #include <cmath>
 
-#include "platform/qt/t_application.h"
+#include "platform/core/t_application.h"
+#include "platform/qt/controls/qt_widgets.h"
 #include "window/calculator_form.h"
 
 namespace {
@@ -30,28 +31,30 @@ class FormScalingTest : public QObject {
 private slots:
     void controls_follow_the_measured_text_height() {
         QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 144.0);
-        TCalculatorForm form;
+        TCalculatorForm calculator;
+        FormWindow& form = calculator.Window();
 
         QCOMPARE(form.font().pixelSize(), 17);  // 11 * 144 / 96 = 16.5, rounded
         const int measured = QFontMetrics(form.font()).height();
         QVERIFY(measured > 13);
 
-        QCOMPARE(form.TrollSumLbl->geometry(), scaled(QRect(400, 190, 60, 13), measured));
-        QCOMPARE(form.HalfelfWisLbl->geometry(), scaled(QRect(250, 130, 30, 13), measured));
-        QCOMPARE(form.HumanLbl->geometry(), scaled(QRect(26, 170, 60, 13), measured));
-        QCOMPARE(form.SumBtn->geometry(), scaled(QRect(400, 20, 60, 21), measured));
+        QCOMPARE(qt(calculator.TrollSumLbl)->geometry(), scaled(QRect(400, 190, 60, 13), measured));
+        QCOMPARE(qt(calculator.HalfelfWisLbl)->geometry(),
+                 scaled(QRect(250, 130, 30, 13), measured));
+        QCOMPARE(qt(calculator.HumanLbl)->geometry(), scaled(QRect(26, 170, 60, 13), measured));
+        QCOMPARE(qt(calculator.SumBtn)->geometry(), scaled(QRect(400, 20, 60, 21), measured));
         // An entry keeps the height its font gives it.
         const QRect int_entry = scaled(QRect(300, 20, 30, 21), measured);
-        QCOMPARE(form.IntEdt->geometry(),
+        QCOMPARE(qt(calculator.IntEdt)->geometry(),
                  QRect(int_entry.topLeft(), QSize(int_entry.width(), measured + 8)));
 
         // Headers: 11 designed pixels are 6 points here, times the same ratio.
         const int header_points = scaled(6, measured);
-        QCOMPARE(form.WisLbl->font().pointSize(), header_points);
-        QVERIFY(form.WisLbl->font().bold());
-        QCOMPARE(form.TrollLbl->font().pointSize(), header_points);
-        const QFontMetrics header(form.WisLbl->font());
-        QCOMPARE(form.WisLbl->geometry(),
+        QCOMPARE(qt(calculator.WisLbl)->font().pointSize(), header_points);
+        QVERIFY(qt(calculator.WisLbl)->font().bold());
+        QCOMPARE(qt(calculator.TrollLbl)->font().pointSize(), header_points);
+        const QFontMetrics header(qt(calculator.WisLbl)->font());
+        QCOMPARE(qt(calculator.WisLbl)->geometry(),
                  QRect(QPoint(scaled(250, measured), scaled(5, measured)),
                        QSize(header.horizontalAdvance("WIS:"), header.height())));
 

@@ -10,7 +10,8 @@
 #include <csignal>
 #include <thread>
 
-#include "platform/qt/t_application.h"
+#include "platform/core/t_application.h"
+#include "platform/qt/controls/qt_widgets.h"
 
 class QuitSignalTest : public QObject {
     Q_OBJECT

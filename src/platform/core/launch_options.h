@@ -1,0 +1,37 @@
+#pragma once
+
+// The command line as a launcher or a user gives it, read once. "-iconic" and "-maximized" ask
+// for the start-up show state (-iconic wins when both are given); "-h"/"--help" and
+// "-v"/"--version" ask for an answer on the terminal; the platform's own options (Qt's -display,
+// -platform, -style, ... on Linux) are recognised and left to the platform. Options take one
+// dash or two, and a value either as the next argument or after "=". Anything else, an unknown
+// option or a stray argument, is an error.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/show_state.h"
+
+struct LaunchOptions {
+    enum class Request { run, help, version, error };
+    Request request = Request::run;
+    ShowState show_state = ShowState::normal;
+    // For Request::error: what is wrong, naming the argument.
+    std::string error;
+};
+
+// An option the platform reads itself.
+struct PlatformOption {
+    std::string_view name;  // without dashes
+    bool takes_value;
+};
+
+// The options of the platform the program is built for, and a line on them for the usage text
+// (empty when there are none).
+std::span<const PlatformOption> platform_options();
+std::string_view platform_options_usage();
+
+// `arguments` starts with the program's name.
+LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
+                                   std::span<const PlatformOption> platform);

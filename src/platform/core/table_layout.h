@@ -1,0 +1,43 @@
+#pragma once
+
+// Labels on a form that assistive technology sees as one table: rows headed by row-header
+// labels, columns headed by column-header labels or, for a column without one, by a name. The
+// labels keep their places, their looks and their tab order; only what a screen reader is told
+// of them changes.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class TLabel;
+
+struct TableLayout {
+    struct ColumnHeader {
+        TLabel* control = nullptr;  // or, where the column has no header label:
+        std::string name;
+    };
+    std::vector<TLabel*> row_headers;
+    std::vector<ColumnHeader> column_headers;
+    std::vector<std::vector<TLabel*>> cells;  // by row, then column
+
+    int row_count() const { return static_cast<int>(cells.size()); }
+    int column_count() const { return static_cast<int>(column_headers.size()); }
+
+    // Where `control` stands: its row and column, column -1 for a row header.
+    struct Place {
+        int row;
+        int column;
+        friend constexpr bool operator==(const Place&, const Place&) = default;
+    };
+    std::optional<Place> place_of(const TLabel* control) const {
+        for (std::size_t row = 0; row < cells.size(); ++row) {
+            if (row < row_headers.size() && row_headers[row] == control)
+                return Place{static_cast<int>(row), -1};
+            for (std::size_t column = 0; column < cells[row].size(); ++column) {
+                if (cells[row][column] == control)
+                    return Place{static_cast<int>(row), static_cast<int>(column)};
+            }
+        }
+        return std::nullopt;
+    }
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+// What assistive technology sees of an entry: an editable text named by its accessible name, its
+// value the entry's text, read and edited through the text and editable-text interfaces with
+// the entry's caret and selection. The boundary queries (the word at an offset, say) are
+// answered here: Qt 6.4's own line-edit accessible loops for ever on one at the end of the text.
+
+#include <QAccessibleWidget>
+
+#include "platform/qt/accessibility/text_boundaries.h"
+
+class QtEdit;
+
+class EditAccessible : public QAccessibleWidget,
+                       public OneLineTextInterface,
+                       public QAccessibleEditableTextInterface {
+public:
+    explicit EditAccessible(QtEdit* edit);
+
+    QString text(QAccessible::Text kind) const override;
+    void setText(QAccessible::Text kind, const QString& text) override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    QtEdit* edit() const;
+    // `start` and `end` put in order and inside the text.
+    std::pair<int, int> range(int start, int end) const;
+};

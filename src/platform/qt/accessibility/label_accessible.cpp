@@ -1,0 +1,156 @@
+#include "platform/qt/accessibility/label_accessible.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "platform/qt/accessibility/table_accessible.h"
+#include "platform/qt/controls/form_window.h"
+#include "platform/qt/controls/qt_label.h"
+
+LabelAccessible::LabelAccessible(QtLabel* label)
+    : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+QString LabelAccessible::caption() const {
+    return static_cast<const QLabel*>(widget())->text();
+}
+
+QString LabelAccessible::text(QAccessible::Text kind) const {
+    switch (kind) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? caption() : widget()->accessibleName();
+        case QAccessible::Value:
+            return caption();
+        case QAccessible::Description:
+            // Not the tooltip, which repeats a cut caption.
+            return widget()->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(kind);
+    }
+}
+
+QAccessible::State LabelAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    const auto* label = static_cast<const QtLabel*>(widget());
+    state.selectable = label->Selectable();
+    state.selected = label->Selected();
+    return state;
+}
+
+void* LabelAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::TableCellInterface) {
+        const auto where = place();
+        return where && where->column >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
+                                           : nullptr;
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+FormWindow* LabelAccessible::form() const {
+    return dynamic_cast<FormWindow*>(widget()->window());
+}
+
+std::optional<TableLayout::Place> LabelAccessible::place() const {
+    const FormWindow* window = form();
+    return window != nullptr
+               ? window->table_layout().place_of(static_cast<const QtLabel*>(widget()))
+               : std::nullopt;
+}
+
+QAccessible::Role LabelAccessible::role() const {
+    const auto where = place();
+    if (!where) return QAccessible::StaticText;
+    return where->column < 0 ? QAccessible::RowHeader : QAccessible::Cell;
+}
+
+QAccessibleInterface* LabelAccessible::parent() const {
+    if (place()) return table_accessible(*form());
+    return QAccessibleWidget::parent();
+}
+
+bool LabelAccessible::isSelected() const {
+    return static_cast<const QtLabel*>(widget())->Selected();
+}
+
+QList<QAccessibleInterface*> LabelAccessible::columnHeaderCells() const {
+    auto* grid = static_cast<TableAccessible*>(table());
+    QAccessibleInterface* header = grid != nullptr ? grid->column_header(columnIndex()) : nullptr;
+    return header != nullptr ? QList<QAccessibleInterface*>{header}
+                             : QList<QAccessibleInterface*>{};
+}
+
+QList<QAccessibleInterface*> LabelAccessible::rowHeaderCells() const {
+    const auto where = place();
+    if (!where) return {};
+    TLabel* header = form()->table_layout().row_headers[static_cast<std::size_t>(where->row)];
+    return {QAccessible::queryAccessibleInterface(widget_of(header))};
+}
+
+int LabelAccessible::columnIndex() const {
+    const auto where = place();
+    return where ? where->column : -1;
+}
+
+int LabelAccessible::rowIndex() const {
+    const auto where = place();
+    return where ? where->row : -1;
+}
+
+QAccessibleInterface* LabelAccessible::table() const {
+    return place() ? table_accessible(*form()) : nullptr;
+}
+
+void LabelAccessible::selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString LabelAccessible::text(int startOffset, int endOffset) const {
+    const QString whole = caption();
+    const int size = static_cast<int>(whole.size());
+    const int start = std::clamp(startOffset, 0, size);
+    const int end = endOffset < 0 ? size : std::clamp(endOffset, start, size);
+    return whole.mid(start, end - start);
+}
+
+int LabelAccessible::characterCount() const {
+    return static_cast<int>(caption().size());
+}
+
+int LabelAccessible::caption_left() const {
+    const auto* label = static_cast<const QLabel*>(widget());
+    const QRect box = label->contentsRect();
+    const int width = QFontMetrics(label->font()).horizontalAdvance(caption());
+    if (label->alignment() & Qt::AlignHCenter) return box.left() + (box.width() - width) / 2;
+    if (label->alignment() & Qt::AlignRight) return box.right() + 1 - width;
+    return box.left();
+}
+
+QRect LabelAccessible::characterRect(int offset) const {
+    const QString whole = caption();
+    if (offset < 0 || offset >= whole.size()) return {};
+    const QFontMetrics metrics(widget()->font());
+    const int left = caption_left() + metrics.horizontalAdvance(whole.left(offset));
+    const QRect local(left, widget()->contentsRect().top(),
+                      metrics.horizontalAdvance(whole.at(offset)), metrics.height());
+    return {widget()->mapToGlobal(local.topLeft()), local.size()};
+}
+
+int LabelAccessible::offsetAtPoint(const QPoint& point) const {
+    const QPoint local = widget()->mapFromGlobal(point);
+    const QString whole = caption();
+    const QFontMetrics metrics(widget()->font());
+    const int left = caption_left();
+    int right = left;
+    for (int offset = 0; offset < whole.size(); ++offset) {
+        right += metrics.horizontalAdvance(whole.at(offset));
+        if (local.x() < right) return local.x() >= left ? offset : -1;
+    }
+    return -1;
+}
+
+QString LabelAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}

@@ -1,0 +1,208 @@
+#include "platform/qt/accessibility/table_accessible.h"
+
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/qt/controls/form_window.h"
+#include "platform/qt/controls/qt_control.h"
+
+namespace {
+
+// A column header that has no control: its name, over its column.
+class NamedHeaderAccessible : public QAccessibleInterface {
+public:
+    NamedHeaderAccessible(TableAccessible* table, QString name, QRect area_rect, QWidget* area)
+        : table_(table), name_(std::move(name)), area_rect_(area_rect), area_(area) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return table_->window(); }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return table_; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? name_ : QString();
+    }
+    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+    QRect rect() const override {
+        return {area_->mapToGlobal(area_rect_.topLeft()), area_rect_.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = !area_->isVisible();
+        return state;
+    }
+
+private:
+    TableAccessible* table_;
+    QString name_;
+    QRect area_rect_;
+    QWidget* area_;
+};
+
+}  // namespace
+
+TableAccessible::TableAccessible(const TableLayout& grid, QWidget* area)
+    : grid_(grid), area_(area), named_headers_(grid.column_headers.size(), 0) {
+    // A named header stands over its column, level with the header controls.
+    int header_top = 0;
+    int header_height = 0;
+    for (const auto& header : grid.column_headers) {
+        if (header.control != nullptr) {
+            header_top = widget_of(header.control)->y();
+            header_height = widget_of(header.control)->height();
+        }
+    }
+    for (std::size_t column = 0; column < grid.column_headers.size(); ++column) {
+        if (grid.column_headers[column].control != nullptr || grid.cells.empty()) continue;
+        const QWidget* first = widget_of(grid.cells.front()[column]);
+        auto* header = new NamedHeaderAccessible(
+            this, QString::fromStdString(grid.column_headers[column].name),
+            QRect(first->x(), header_top, first->width(), header_height), area);
+        // Qt's accessibility cache owns what is registered; the destructor unregisters it.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+        named_headers_[column] = QAccessible::registerAccessibleInterface(header);
+        children_.push_back(nullptr);
+    }
+    for (std::size_t row = 0; row < grid.row_headers.size(); ++row) {
+        children_.push_back(widget_of(grid.row_headers[row]));
+        for (TLabel* cell : grid.cells[row]) children_.push_back(widget_of(cell));
+    }
+}
+
+TableAccessible::~TableAccessible() {
+    for (const QAccessible::Id id : named_headers_) {
+        if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+QWindow* TableAccessible::window() const {
+    return area_->window()->windowHandle();
+}
+
+QAccessibleInterface* TableAccessible::childAt(int x, int y) const {
+    for (int i = 0; i < childCount(); ++i) {
+        QAccessibleInterface* item = child(i);
+        if (item != nullptr && item->rect().contains(x, y)) return item;
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* TableAccessible::parent() const {
+    return QAccessible::queryAccessibleInterface(area_);
+}
+
+QAccessibleInterface* TableAccessible::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    if (QWidget* control = children_[static_cast<std::size_t>(index)]) {
+        return QAccessible::queryAccessibleInterface(control);
+    }
+    // The named headers come first, in column order.
+    int named = -1;
+    for (const QAccessible::Id id : named_headers_) {
+        if (id != 0 && ++named == index) return QAccessible::accessibleInterface(id);
+    }
+    return nullptr;
+}
+
+int TableAccessible::childCount() const {
+    return static_cast<int>(children_.size());
+}
+
+int TableAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (child == nullptr) return -1;
+    for (int i = 0; i < childCount(); ++i) {
+        if (this->child(i) == child) return i;
+    }
+    return -1;
+}
+
+QString TableAccessible::text(QAccessible::Text /*kind*/) const {
+    return {};
+}
+
+QRect TableAccessible::rect() const {
+    QRect bounds;
+    for (QWidget* control : children_) {
+        if (control != nullptr) bounds |= control->geometry();
+    }
+    return {area_->mapToGlobal(bounds.topLeft()), bounds.size()};
+}
+
+QAccessible::State TableAccessible::state() const {
+    QAccessible::State state;
+    state.invisible = !area_->isVisible();
+    state.readOnly = true;
+    return state;
+}
+
+void* TableAccessible::interface_cast(QAccessible::InterfaceType type) {
+    return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this)
+                                               : nullptr;
+}
+
+QAccessibleInterface* TableAccessible::cellAt(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+    return QAccessible::queryAccessibleInterface(
+        widget_of(grid_.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]));
+}
+
+int TableAccessible::selectedCellCount() const {
+    return static_cast<int>(selectedCells().size());
+}
+
+QList<QAccessibleInterface*> TableAccessible::selectedCells() const {
+    QList<QAccessibleInterface*> selected;
+    for (const auto& line : grid_.cells) {
+        for (TLabel* label : line) {
+            QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(widget_of(label));
+            if (cell != nullptr && cell->state().selected) selected.append(cell);
+        }
+    }
+    return selected;
+}
+
+QAccessibleInterface* TableAccessible::column_header(int column) const {
+    if (column < 0 || column >= columnCount()) return nullptr;
+    const auto index = static_cast<std::size_t>(column);
+    if (TLabel* control = grid_.column_headers[index].control) {
+        return QAccessible::queryAccessibleInterface(widget_of(control));
+    }
+    return QAccessible::accessibleInterface(named_headers_[index]);
+}
+
+QString TableAccessible::columnDescription(int column) const {
+    const QAccessibleInterface* header = column_header(column);
+    return header != nullptr ? header->text(QAccessible::Name) : QString();
+}
+
+QString TableAccessible::rowDescription(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const QAccessibleInterface* header = QAccessible::queryAccessibleInterface(
+        widget_of(grid_.row_headers[static_cast<std::size_t>(row)]));
+    return header != nullptr ? header->text(QAccessible::Name) : QString();
+}
+
+int TableAccessible::columnCount() const {
+    return static_cast<int>(grid_.column_headers.size());
+}
+
+int TableAccessible::rowCount() const {
+    return static_cast<int>(grid_.row_headers.size());
+}
+
+TableAccessible* table_accessible(const FormWindow& form) {
+    if (form.table_layout().row_headers.empty()) return nullptr;
+    if (form.table_accessible_id == 0) {
+        // Qt's accessibility cache owns what is registered; the window unregisters it.
+        auto* table = new TableAccessible(form.table_layout(), form.client());
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+        form.table_accessible_id = QAccessible::registerAccessibleInterface(table);
+    }
+    return static_cast<TableAccessible*>(
+        QAccessible::accessibleInterface(form.table_accessible_id));
+}

@@ -1,0 +1,213 @@
+#include "platform/qt/application/qt_application.h"
+
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <QAccessible>
+#include <QIcon>
+#include <QPixmap>
+#include <QResource>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/qt/accessibility/accessible_factories.h"
+#include "platform/qt/application/app_title.h"
+#include "platform/qt/application/error_box.h"
+#include "platform/qt/controls/form_window.h"
+#include "platform/qt/controls/qt_text.h"
+
+namespace {
+
+// Qt aborts, dumping core, when it cannot open its display. While the Qt application is being
+// built, its platform warnings are held back and a fatal error becomes one line and exit 1.
+const char* program_name = "";
+QtMessageHandler previous_message_handler = nullptr;
+QString platform_problem;
+
+void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (type == QtFatalMsg) {
+        const QString reason =
+            platform_problem.isEmpty() ? message.section('\n', 0, 0) : platform_problem;
+        std::fprintf(stderr, "%s: cannot open a display: %s\n", program_name, qPrintable(reason));
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa")) {
+        if (platform_problem.isEmpty()) platform_problem = message;
+        return;
+    }
+    if (previous_message_handler != nullptr) previous_message_handler(type, context, message);
+}
+
+// The program's icon, an XPM image embedded as a resource. Its rows are handed to Qt's own XPM
+// reader directly: going through QImageReader would scan and load every image-format plugin.
+QIcon icon_resource(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) return {};
+    const QByteArray text = resource.uncompressedData();
+    std::vector<QByteArray> rows;
+    for (qsizetype open = text.indexOf('"'); open >= 0; open = text.indexOf('"', open + 1)) {
+        const qsizetype close = text.indexOf('"', open + 1);
+        if (close < 0) break;
+        rows.push_back(text.mid(open + 1, close - open - 1));
+        open = close;
+    }
+    std::vector<const char*> lines;
+    lines.reserve(rows.size() + 1);
+    for (const QByteArray& row : rows) lines.push_back(row.constData());
+    lines.push_back(nullptr);
+    return {QPixmap::fromImage(QImage(lines.data()))};
+}
+
+// Adds the icon's other sizes, stored as raw pixels: each a width and a height, then that many
+// rows of premultiplied ARGB pixels, all 32-bit numbers in this machine's byte order.
+void add_icon_sizes(QIcon& icon, const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) return;
+    const QByteArray data = resource.uncompressedData();
+    qsizetype offset = 0;
+    std::uint32_t size[2];
+    while (data.size() - offset >= static_cast<qsizetype>(sizeof size)) {
+        std::memcpy(size, data.constData() + offset, sizeof size);
+        offset += static_cast<qsizetype>(sizeof size);
+        const qsizetype row = qsizetype{4} * size[0];
+        if (size[0] > 1024 || size[1] > 1024 || data.size() - offset < row * size[1]) break;
+        QImage image(static_cast<int>(size[0]), static_cast<int>(size[1]),
+                     QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y) {
+            std::memcpy(image.scanLine(y), data.constData() + offset, static_cast<size_t>(row));
+            offset += row;
+        }
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
+}
+
+int quit_pipe[2] = {-1, -1};
+
+// The event loop ends the program on a quit request; should the loop be stuck (Qt has been seen
+// to spin inside an accessibility query), the alarm ends it anyway, as cleanly as it can.
+constexpr unsigned quit_grace_seconds = 2;
+
+void on_quit_alarm(int /*signal*/) {
+    _exit(0);
+}
+
+void on_quit_signal(int /*signal*/) {
+    const char byte = 0;
+    [[maybe_unused]] const auto written = ::write(quit_pipe[1], &byte, 1);
+    alarm(quit_grace_seconds);
+}
+
+// The first thing the program does, so that a terminate request always ends it cleanly.
+void catch_quit_signals() {
+    if (quit_pipe[0] >= 0 || ::pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+    action.sa_handler = on_quit_alarm;
+    sigaction(SIGALRM, &action, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<ApplicationPlatform> make_application_platform(int& argc, char** argv) {
+    return std::make_unique<QtApplication>(argc, argv);
+}
+
+QtApplication::QtApplication(int& argc, char** argv) {
+    catch_quit_signals();
+    // A warning written to a log nobody reads (a closed pipe) must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    open_display(argc, argv);
+    describe_to_desktop();
+    install_accessible_factories();
+    watch_quit_signals();
+}
+
+QtApplication::~QtApplication() {
+    delete error_box_;
+}
+
+// Reading the font configuration is the largest single piece of start-up and needs nothing
+// from Qt: it runs on the second core while Qt connects to the display and loads its platform
+// plugin. Qt's font database then finds it loaded. Its allocations stay with everyone else's:
+// a malloc arena of its own would cost a tenth of a megabyte for one short task.
+void QtApplication::open_display(int& argc, char** argv) {
+    program_name = argc > 0 ? argv[0] : "";
+    mallopt(M_ARENA_MAX, 1);
+    std::thread font_configuration([] { FcInit(); });
+    previous_message_handler = qInstallMessageHandler(startup_message_handler);
+    qt_.emplace(argc, argv);
+    font_configuration.join();
+    qInstallMessageHandler(previous_message_handler);
+    if (!platform_problem.isEmpty()) qWarning("%s", qPrintable(platform_problem));
+}
+
+// The desktop entry that describes the program, and its icon.
+void QtApplication::describe_to_desktop() {
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVANE_DESKTOP_ID));
+    QIcon icon = icon_resource(QStringLiteral(":/MAINICON"));
+    add_icon_sizes(icon, QStringLiteral(":/MAINICON-SIZES"));
+    QApplication::setWindowIcon(icon);
+}
+
+std::string QtApplication::title() const {
+    return to_std_string(title_from_path(QCoreApplication::applicationFilePath()));
+}
+
+// A signal that came before the event loop waits in the pipe and ends the loop once it runs.
+void QtApplication::watch_quit_signals() {
+    if (quit_pipe[0] < 0) return;
+    quit_notifier_ = std::make_unique<QSocketNotifier>(quit_pipe[0], QSocketNotifier::Read);
+    QObject::connect(quit_notifier_.get(), &QSocketNotifier::activated, [] {
+        char bytes[16];
+        while (::read(quit_pipe[0], bytes, sizeof bytes) > 0) {
+        }
+        // Leaves every event loop, a message box's too, as closing the window would.
+        QCoreApplication::exit(0);
+    });
+}
+
+int QtApplication::run(TForm* main_form, ShowState state) {
+    if (main_form != nullptr) {
+        FormWindow& window = main_form->Window();
+        switch (state) {
+            case ShowState::minimized:
+                window.setAttribute(Qt::WA_ShowWithoutActivating);
+                window.showMinimized();
+                break;
+            case ShowState::maximized:
+                window.showMaximized();
+                break;
+            case ShowState::normal:
+                window.show();
+                break;
+        }
+    }
+    return QApplication::exec();
+}
+
+void QtApplication::show_error(const std::string& title, const std::string& text,
+                               TForm* main_form) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    // The box belongs to the window the user was in, or to the main window when none is
+    // active (SUM pressed through the accessibility bus, say), never to nobody.
+    if (error_box_ == nullptr) error_box_ = new ErrorBox;
+    QWidget* owner = QApplication::activeWindow();
+    if ((owner == nullptr || !owner->isVisible()) && main_form != nullptr)
+        owner = &main_form->Window();
+    error_box_->show_message(to_qstring(title), to_qstring(text), owner);
+}

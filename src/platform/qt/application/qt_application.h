@@ -1,0 +1,44 @@
+#pragma once
+
+// The application on Qt: the Qt application object, the event loop, the error box, quit
+// signals, the icon and the title (ApplicationPlatform).
+//
+// SIGTERM, SIGHUP and SIGINT end the event loop as closing the window does, or end the program
+// two seconds later if the loop does not get to it; SIGPIPE is ignored. Without a display it
+// prints one line and exits 1.
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/t_application.h"
+
+class ErrorBox;
+class QSocketNotifier;
+
+class QtApplication : public ApplicationPlatform {
+public:
+    QtApplication(int& argc, char** argv);
+    ~QtApplication() override;
+    QtApplication(const QtApplication&) = delete;
+    QtApplication& operator=(const QtApplication&) = delete;
+    QtApplication(QtApplication&&) = delete;
+    QtApplication& operator=(QtApplication&&) = delete;
+
+    std::string title() const override;
+    int run(TForm* main_form, ShowState state) override;
+    void show_error(const std::string& title, const std::string& text, TForm* main_form) override;
+
+private:
+    void open_display(int& argc, char** argv);
+    void describe_to_desktop();
+    void watch_quit_signals();
+
+    std::optional<QApplication> qt_;
+    std::unique_ptr<QSocketNotifier> quit_notifier_;
+    // Made on the first error and kept; owned by the window it was last shown over, if any.
+    QPointer<ErrorBox> error_box_;
+};

@@ -1,0 +1,286 @@
+#include "platform/qt/controls/form_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/handler_boundary.h"
+#include "platform/core/t_form.h"
+#include "platform/qt/controls/announcer.h"
+#include "platform/qt/controls/qt_button.h"
+#include "platform/qt/controls/qt_edit.h"
+#include "platform/qt/controls/qt_label.h"
+#include "platform/qt/controls/qt_text.h"
+
+namespace {
+
+int scale(int value, int numerator, int denominator) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+double screen_dpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->logicalDotsPerInch() : TForm::designed_dpi;
+}
+
+// The designed face where it is installed, else DejaVu Sans. Naming a face that is not installed
+// would send fontconfig on a costly search for substitutes that lands on DejaVu Sans anyway.
+QString window_font_family() {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif"}) {
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive))
+            return QLatin1String(family);
+    }
+    return QStringLiteral("DejaVu Sans");
+}
+
+QKeySequence key_sequence(TShortCut shortcut) {
+    Qt::KeyboardModifiers modifiers;
+    if (shortcut.ctrl) modifiers |= Qt::ControlModifier;
+    if (shortcut.shift) modifiers |= Qt::ShiftModifier;
+    return {QKeyCombination(modifiers, static_cast<Qt::Key>(shortcut.key))};
+}
+
+}  // namespace
+
+FormWindow::FormWindow() : client_(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setBackgroundRole(QPalette::Button);
+    client_->setBackgroundRole(QPalette::Button);
+    setWidget(client_);
+
+    // The designed font height follows the screen density; Loaded() measures what it gives.
+    const double dpi = screen_dpi();
+    QFont font;
+    font.setFamilies({window_font_family()});
+    font.setPixelSize(
+        static_cast<int>(std::lround(TForm::designed_font_pixels * dpi / TForm::designed_dpi)));
+    // Also the application's: Qt lays some texts out in the application font before a control
+    // takes the window's (an entry's first layout, say), which would load a face nothing shows.
+    QApplication::setFont(font);
+    setFont(font);
+
+    // Ctrl+Q closes the window as its close box does.
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
+
+    // Bring a control that gains the focus fully into view, however it got there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && client_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
+    });
+}
+
+FormWindow::~FormWindow() {
+    if (table_accessible_id != 0) QAccessible::deleteAccessibleInterface(table_accessible_id);
+}
+
+void FormWindow::set_frame(QRect frame) {
+    frame_size_ = frame.size();
+    move(frame.topLeft());
+    resize(frame_size_);
+}
+
+void FormWindow::set_tab_order(QWidget* control, int tab_order) {
+    tab_order_.emplace_back(tab_order, control);
+}
+
+// The menu's shortcuts work anywhere in the window, once per menu however many controls open
+// it; the menu that opens on a control shows them.
+void FormWindow::set_popup_menu(QWidget* control, TPopupMenu& menu) {
+    auto shortcuts = std::ranges::find(menu_shortcuts_, &menu, &MenuShortcuts::first);
+    if (shortcuts == menu_shortcuts_.end()) {
+        std::vector<QAction*> actions;
+        for (const auto& item : menu.Items()) {
+            if (item->ShortCut.empty()) {
+                actions.push_back(nullptr);
+                continue;
+            }
+            auto* action = new QAction(to_qstring(item->Caption), this);
+            action->setShortcut(key_sequence(item->ShortCut));
+            action->setShortcutVisibleInContextMenu(true);
+            TMenuItem* shortcut_item = item.get();
+            connect(action, &QAction::triggered, this, [shortcut_item] {
+                call_handler([shortcut_item] { shortcut_item->OnClick(shortcut_item); });
+            });
+            addAction(action);
+            actions.push_back(action);
+        }
+        shortcuts = menu_shortcuts_.insert(menu_shortcuts_.end(), {&menu, std::move(actions)});
+    }
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control, &QWidget::customContextMenuRequested, this,
+            [this, control, &menu](QPoint at) { show_popup_menu(control, menu, at); });
+}
+
+void FormWindow::show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at) {
+    const auto shortcuts = std::ranges::find(menu_shortcuts_, &menu, &MenuShortcuts::first);
+    QMenu shown(this);
+    for (std::size_t i = 0; i < menu.Items().size(); ++i) {
+        TMenuItem* item = menu.Items()[i].get();
+        if (QAction* action = shortcuts->second[i]) {
+            shown.addAction(action);
+        } else {
+            shown.addAction(to_qstring(item->Caption),
+                            [item] { call_handler([item] { item->OnClick(item); }); });
+        }
+    }
+    menu.PopupComponent = dynamic_cast<TControl*>(control);
+    shown.exec(control->mapToGlobal(at));
+    menu.PopupComponent = nullptr;
+}
+
+void FormWindow::loaded() {
+    const int measured = QFontMetrics(font()).height();
+    if (measured != TForm::designed_text_height) scale_controls(measured, screen_dpi());
+
+    std::ranges::stable_sort(tab_order_, {}, &std::pair<int, QWidget*>::first);
+    for (std::size_t i = 1; i < tab_order_.size(); ++i) {
+        setTabOrder(tab_order_[i - 1].second, tab_order_[i].second);
+    }
+    // The scroll range: everything from the origin to the controls' right and bottom edges.
+    const QRect extent = client_->childrenRect();
+    client_->resize(extent.x() + extent.width(), extent.y() + extent.height());
+    keep_on_screen();
+}
+
+void FormWindow::announce(const QString& message) {
+    // Beside the client area, out of the controls' way.
+    if (announcer_ == nullptr) announcer_ = new Announcer(this);
+    announcer_->announce(message);
+}
+
+// A frame that would run off the screen at its designed place (a small screen, a large scale
+// factor) moves in just enough; one that fits stays exactly where it was designed.
+void FormWindow::keep_on_screen() {
+    const QScreen* screen = QGuiApplication::screenAt(pos());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QPoint place = kept_on_screen(pos(), frame_size_, screen->availableGeometry());
+    if (place != pos()) move(place);
+}
+
+QPoint FormWindow::kept_on_screen(QPoint place, QSize size, QRect available) {
+    return {std::max(available.left(), std::min(place.x(), available.right() + 1 - size.width())),
+            std::max(available.top(), std::min(place.y(), available.bottom() + 1 - size.height()))};
+}
+
+void FormWindow::scale_controls(int measured_height, double dpi) {
+    const auto scaled = [measured_height](int value) {
+        return scale(value, measured_height, TForm::designed_text_height);
+    };
+    for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect designed = control->geometry();
+        QRect bounds(QPoint(scaled(designed.left()), scaled(designed.top())),
+                     QPoint(scaled(designed.left() + designed.width()) - 1,
+                            scaled(designed.top() + designed.height()) - 1));
+        if (const auto* edit = dynamic_cast<QtEdit*>(control))
+            bounds.setHeight(edit->font_height());
+        control->setGeometry(bounds);
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            // A font of its own: designed in pixels, scaled in whole points. A label sized to its
+            // text follows the new font from its new left edge.
+            QFont font = control->font();
+            const int points = scale(font.pixelSize(), 72, static_cast<int>(std::lround(dpi)));
+            font.setPointSize(std::max(1, scaled(points)));
+            control->setFont(font);
+        }
+    }
+}
+
+bool FormWindow::event(QEvent* event) {
+    const bool result = QScrollArea::event(event);
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+            // The first activation starts at the first control in tab order, as if tabbed to.
+            if (!activated_ && !tab_order_.empty()) {
+                activated_ = true;
+                tab_order_.front().second->setFocus(Qt::TabFocusReason);
+            }
+            break;
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            fit_frame();
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+void FormWindow::fit_frame() {
+    // The frame's decoration is known only once the window manager has framed the window.
+    // A resize would bring a minimized window back to the normal state: wait for its restore.
+    if (frame_fitted_ || !isVisible() || isMinimized() || isMaximized() || isFullScreen()) return;
+    const QSize decoration = frameGeometry().size() - size();
+    if (decoration.width() <= 0 && decoration.height() <= 0) return;
+    frame_fitted_ = true;
+    resize(frame_size_ - decoration);
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+    // QScrollArea's version scrolls with a margin of its own; the focus hook scrolls exactly.
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    // Keys the controls leave alone (Enter, Escape, Page Up...) do nothing, and never scroll.
+    event->ignore();
+}
+
+// The form and its controls, on the window.
+
+TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(std::string_view caption) {
+    window_->setWindowTitle(to_qstring(caption));
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    window_->set_frame(QRect(left, top, width, height));
+}
+
+TLabel* TForm::NewLabel() {
+    return new QtLabel(window_->client());
+}
+
+TEdit* TForm::NewEdit() {
+    return new QtEdit(window_->client());
+}
+
+TButton* TForm::NewButton() {
+    return new QtButton(window_->client());
+}
+
+void TForm::SetTabOrder(TControl& control, int tab_order) {
+    window_->set_tab_order(widget_of(&control), tab_order);
+}
+
+void TForm::SetPopupMenu(TControl& control, TPopupMenu& menu) {
+    window_->set_popup_menu(widget_of(&control), menu);
+}
+
+void TForm::Loaded() {
+    window_->loaded();
+}
+
+void TForm::Announce(std::string_view message) {
+    window_->announce(to_qstring(message));
+}
+
+void TForm::SetAccessibleTable(TableLayout table) {
+    window_->set_table_layout(std::move(table));
+}

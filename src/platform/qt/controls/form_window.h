@@ -1,0 +1,72 @@
+#pragma once
+
+// TForm's window on Qt: a top-level scroll area whose client area holds the controls at fixed
+// places and scrolls as a whole when the window is smaller than their extent. Ctrl+Q closes
+// it, as desktop programs do; Enter, Escape and the other keys the controls leave alone do
+// nothing. What assistive technology sees of it is made in accessibility/.
+
+#include <QAccessible>
+#include <QScrollArea>
+#include <utility>
+#include <vector>
+
+#include "platform/core/table_layout.h"
+
+class Announcer;
+class QAction;
+class TControl;
+class TPopupMenu;
+
+class FormWindow : public QScrollArea {
+public:
+    FormWindow();
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+    FormWindow(FormWindow&&) = delete;
+    FormWindow& operator=(FormWindow&&) = delete;
+
+    // The parent of every control.
+    QWidget* client() const { return client_; }
+
+    // Outer frame, as the window manager draws it.
+    void set_frame(QRect frame);
+    void set_tab_order(QWidget* control, int tab_order);
+    void set_popup_menu(QWidget* control, TPopupMenu& menu);
+    // Scales the controls for the real font, chains the tab order, fixes the scroll range and
+    // keeps the frame on the screen.
+    void loaded();
+    void announce(const QString& message);
+
+    // The labels assistive technology sees as one table.
+    const TableLayout& table_layout() const { return table_; }
+    void set_table_layout(TableLayout table) { table_ = std::move(table); }
+    // The table's accessible, once made (accessibility/ registers it; this window unregisters
+    // it when it goes).
+    mutable QAccessible::Id table_accessible_id = 0;
+
+    // Where a frame of `size` at `place` stands so that it lies on `available` as far as it can.
+    static QPoint kept_on_screen(QPoint place, QSize size, QRect available);
+
+protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void scale_controls(int measured_height, double dpi);
+    void fit_frame();
+    void keep_on_screen();
+    void show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at);
+
+    QWidget* client_;
+    Announcer* announcer_ = nullptr;  // made on the first announcement
+    TableLayout table_;
+    QSize frame_size_;
+    std::vector<std::pair<int, QWidget*>> tab_order_;
+    // Per menu, per item, the window's action for its shortcut, or null.
+    using MenuShortcuts = std::pair<TPopupMenu*, std::vector<QAction*>>;
+    std::vector<MenuShortcuts> menu_shortcuts_;
+    bool activated_ = false;
+    bool frame_fitted_ = false;
+};

@@ -1,0 +1,76 @@
+#include "platform/qt/controls/qt_edit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+
+#include "platform/qt/controls/qt_text.h"
+
+namespace {
+
+// Eight times a one-pixel system border around the text line.
+constexpr int border_allowance = 8;
+
+}  // namespace
+
+// No length limit of our own: QLineEdit's own maximum applies.
+QtEdit::QtEdit(QWidget* parent) : QtControl(parent) {
+    show_selection(false);
+}
+
+// The selection is drawn in the highlight colours while the field has the focus in the active
+// window, and in the field's own colours, unseen, otherwise.
+void QtEdit::show_selection(bool shown) {
+    const QPalette theme = QApplication::palette(this);
+    QPalette palette = this->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const bool drawn = shown && group == QPalette::Active;
+        palette.setColor(group, QPalette::Highlight,
+                         theme.color(group, drawn ? QPalette::Highlight : QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText,
+                         theme.color(group, drawn ? QPalette::HighlightedText : QPalette::Text));
+    }
+    setPalette(palette);
+}
+
+std::string QtEdit::Text() const {
+    return to_std_string(text());
+}
+
+void QtEdit::SetText(std::string_view text) {
+    setText(to_qstring(text));
+}
+
+int QtEdit::font_height() const {
+    return QFontMetrics(font()).height() + border_allowance;
+}
+
+void QtEdit::focusOutEvent(QFocusEvent* event) {
+    // The selection stays, unseen, as it does while the window is inactive: dropped, it would
+    // have a screen reader say "unselected" of a field the user has just left.
+    QFocusEvent keeping_selection(event->type(), Qt::ActiveWindowFocusReason);
+    QLineEdit::focusOutEvent(&keeping_selection);
+    show_selection(false);
+}
+
+void QtEdit::focusInEvent(QFocusEvent* event) {
+    show_selection(true);
+    QLineEdit::focusInEvent(event);
+    // A click places the caret; a context menu closing or the window coming back to the front
+    // is no new focus, so the user's selection stays.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::ActiveWindowFocusReason) {
+        selectAll();
+    }
+}
+
+QRect QtEdit::character_rect(int offset) const {
+    // The caret's box tells where the text starts, however far it has scrolled.
+    const QFontMetrics metrics(font());
+    const QString whole = text();
+    const QRect caret = cursorRect();
+    const int origin = caret.center().x() - metrics.horizontalAdvance(whole.left(cursorPosition()));
+    const int left = origin + metrics.horizontalAdvance(whole.left(offset));
+    return {left, caret.top(), metrics.horizontalAdvance(whole.mid(offset, 1)), caret.height()};
+}

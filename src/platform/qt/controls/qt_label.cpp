@@ -1,0 +1,114 @@
+#include "platform/qt/controls/qt_label.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include "platform/core/t_form.h"
+#include "platform/qt/controls/qt_text.h"
+
+QtLabel::QtLabel(QWidget* parent) : QtControl(parent) {
+    // User-visible numbers and captions must never be read as markup.
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+std::string QtLabel::Caption() const {
+    return to_std_string(text());
+}
+
+void QtLabel::SetCaption(std::string_view caption) {
+    const QString text = to_qstring(caption);
+    const QString previous = this->text();
+    if (text == previous) return;
+    setText(text);
+    adjust_bounds();
+    // Screen readers follow a label's number through its text changes.
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, 0, previous, text);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void QtLabel::SetColor(TColor color) {
+    if (color_ == color) return;
+    color_ = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(color.red, color.green, color.blue));
+    // A fixed background needs a fixed text colour: the scheme's text colour may be light.
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setBackgroundRole(QPalette::Window);
+}
+
+void QtLabel::SetSelected(bool selected) {
+    selectable_ = true;
+    const bool changed = selected != selected_;
+    selected_ = selected;
+    if (!QAccessible::isActive() || (!changed && !selected)) return;
+    QAccessibleEvent event(this,
+                           selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    QAccessible::updateAccessibility(&event);
+}
+
+std::string QtLabel::AccessibleDescription() const {
+    return to_std_string(accessibleDescription());
+}
+
+void QtLabel::SetAccessibleDescription(std::string_view description) {
+    setAccessibleDescription(to_qstring(description));
+}
+
+void QtLabel::SetBold(bool bold) {
+    // Designed in pixels at 96 dpi, as the places are: the form scales both (Loaded).
+    QFont bolder = font();
+    bolder.setPixelSize(TForm::designed_font_pixels);
+    bolder.setBold(bold);
+    setFont(bolder);
+}
+
+int QtLabel::TextWidth() const {
+    return QFontMetrics(font()).horizontalAdvance(text());
+}
+
+void QtLabel::SetAlignment(TAlignment alignment) {
+    const Qt::Alignment horizontal = alignment == TAlignment::taCenter         ? Qt::AlignHCenter
+                                     : alignment == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                               : Qt::AlignLeft;
+    setAlignment(horizontal | Qt::AlignTop);
+}
+
+void QtLabel::SetAutoSize(bool auto_size) {
+    auto_size_ = auto_size;
+    adjust_bounds();
+}
+
+void QtLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) adjust_bounds();
+}
+
+bool QtLabel::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || auto_size_) return QLabel::event(event);
+    // Only a caption cut by its box has a tooltip: the whole caption, as plain text.
+    const QString caption = text();
+    if (QFontMetrics(font()).horizontalAdvance(caption) <= contentsRect().width()) {
+        QToolTip::hideText();
+    } else {
+        const QString shown = Qt::mightBeRichText(caption)
+                                  ? "<p style='white-space:pre'>" + caption.toHtmlEscaped() + "</p>"
+                                  : caption;
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, this);
+    }
+    return true;
+}
+
+void QtLabel::adjust_bounds() {
+    if (!auto_size_) return;
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(text()), metrics.height());
+}
