@@ -11,7 +11,7 @@
 #include <QToolTip>
 #include <memory>
 
-#include "message_box_catcher.h"
+#include "platform/qt/application/message_box_catcher.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/handler_boundary.h"
 #include "platform/core/int_text.h"

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "platform/core/t_application.h"
-#include "platform/qt/controls/qt_widgets.h"
 
 class QuitSignalTest : public QObject {
     Q_OBJECT

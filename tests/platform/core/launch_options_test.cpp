@@ -1,0 +1,75 @@
+#include "platform/core/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A platform with one option that takes a value and one flag.
+constexpr std::array<PlatformOption, 2> platform{{{"display", true}, {"reverse", false}}};
+
+LaunchOptions parse(std::vector<std::string_view> arguments) {
+    arguments.insert(arguments.begin(), "korvane");
+    return parse_launch_options(arguments, platform);
+}
+
+using Request = LaunchOptions::Request;
+
+TEST(LaunchOptions, RequestsAndShowStates) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        Request request;
+        ShowState show_state;
+    } cases[] = {
+        {{}, Request::run, ShowState::normal},
+        {{"-iconic"}, Request::run, ShowState::minimized},
+        {{"--maximized"}, Request::run, ShowState::maximized},
+        // -iconic wins, in either order.
+        {{"-iconic", "-maximized"}, Request::run, ShowState::minimized},
+        {{"-maximized", "-iconic"}, Request::run, ShowState::minimized},
+        {{"-h"}, Request::help, ShowState::normal},
+        {{"--help", "-v"}, Request::help, ShowState::normal},
+        {{"-version"}, Request::version, ShowState::normal},
+        // The platform's own, with its value as the next argument or after "=".
+        {{"-display", ":1", "-maximized"}, Request::run, ShowState::maximized},
+        {{"--display=:1", "-reverse"}, Request::run, ShowState::normal},
+        // The value of a platform option is not read as an option of ours.
+        {{"-display", "-iconic"}, Request::run, ShowState::normal},
+    };
+    for (const auto& test : cases) {
+        const LaunchOptions options = parse(test.arguments);
+        const std::string shown =
+            test.arguments.empty() ? "(none)" : std::string(test.arguments[0]);
+        EXPECT_EQ(options.request, test.request) << shown;
+        EXPECT_EQ(options.show_state, test.show_state) << shown;
+        EXPECT_EQ(options.error, "") << shown;
+    }
+}
+
+TEST(LaunchOptions, AnErrorNamesTheArgumentAndKeepsTheShowState) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string error;
+    } cases[] = {
+        {{"-nosuchoption"}, "Unknown option 'nosuchoption'."},
+        {{"--frobnicate=3"}, "Unknown option 'frobnicate'."},
+        {{"stray"}, "Unexpected argument 'stray'."},
+        {{"-"}, "Unexpected argument '-'."},
+        {{"-display"}, "Missing value after '-display'."},
+        {{"-reverse=1"}, "Unexpected value after '-reverse=1'."},
+        {{"-iconic=yes"}, "Unexpected value after '-iconic=yes'."},
+        // The first error is the one named; help is not given over an error.
+        {{"-x", "-y", "--help"}, "Unknown option 'x'."},
+    };
+    for (const auto& test : cases) {
+        const LaunchOptions options = parse(test.arguments);
+        EXPECT_EQ(options.request, Request::error) << test.error;
+        EXPECT_EQ(options.error, test.error);
+    }
+    EXPECT_EQ(parse({"-maximized", "stray"}).show_state, ShowState::maximized);
+}
+
+}  // namespace
