@@ -79,16 +79,20 @@ wait_for_log 'xdg_toplevel@[0-9]*\.set_maximized()' || fail "-maximized sent no 
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM"
 step "launch feedback through xdg-activation (sway)"
-# weston 10 has no xdg-activation; sway has. It will not run as root: it runs as nobody, in a
-# runtime folder of its own.
+# weston 10 has no xdg-activation; sway has. It runs in a runtime folder of its own, as the
+# current user; sway will not run as root, so there it runs as nobody.
 kill "$compositor"
 compositor=
 export XDG_RUNTIME_DIR=$work/sway
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 : >"$work/sway.config"
-chown nobody "$XDG_RUNTIME_DIR" "$work/sway.config"
-chmod 755 "$work"
-setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$XDG_RUNTIME_DIR" \
+as_sway_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown nobody "$XDG_RUNTIME_DIR" "$work/sway.config"
+    chmod 755 "$work"
+    as_sway_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+"${as_sway_user[@]}" env HOME="$XDG_RUNTIME_DIR" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway --config "$work/sway.config" >"$work/sway.log" 2>&1 &
 compositor=$!

@@ -3,7 +3,8 @@
 // What assistive technology sees of an entry: an editable text named by its accessible name, its
 // value the entry's text, read and edited through the text and editable-text interfaces with
 // the entry's caret and selection. The boundary queries (the word at an offset, say) are
-// answered here: Qt 6.4's own line-edit accessible loops for ever on one at the end of the text.
+// answered by OneLineTextInterface (Qt 6.4: QAccessibleLineEdit loops for ever on one at the end
+// of the text).
 
 #include <QAccessibleWidget>
 

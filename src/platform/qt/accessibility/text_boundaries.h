@@ -4,8 +4,9 @@
 // before or after an offset) for the one-line texts of labels and entries, with the meaning
 // AT-SPI gives them: a word or a sentence runs from its start to the next one's, spaces after it
 // included, and the line and the paragraph are the whole text. Offset -1 stands for the end of
-// the text; an offset beyond it has no text (offsets -1). Qt 6.4's own answers loop for ever at
-// the end of a text.
+// the text; an offset beyond it has no text (offsets -1).
+// Qt 6.4: its own answers (QAccessibleTextInterface's boundary helpers) loop for ever on a word
+// query at the end of a text, freezing the program under a screen reader.
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -29,7 +29,7 @@
 
 namespace {
 
-// Qt aborts, dumping core, when it cannot open its display. While the Qt application is being
+// Qt 6.4: QGuiApplication aborts, dumping core, when it cannot open its display. While it is being
 // built, its platform warnings are held back and a fatal error becomes one line and exit 1.
 const char* program_name = "";
 QtMessageHandler previous_message_handler = nullptr;
@@ -95,8 +95,9 @@ void add_icon_sizes(QIcon& icon, const QString& path) {
 
 int quit_pipe[2] = {-1, -1};
 
-// The event loop ends the program on a quit request; should the loop be stuck (Qt has been seen
-// to spin inside an accessibility query), the alarm ends it anyway, as cleanly as it can.
+// The event loop ends the program on a quit request; should the loop be stuck, the alarm ends
+// it anyway, as cleanly as it can. (Qt 6.4: its accessibility bridge has been seen to spin in a
+// query a client sent.)
 constexpr unsigned quit_grace_seconds = 2;
 
 void on_quit_alarm(int /*signal*/) {
@@ -132,6 +133,9 @@ QtApplication::QtApplication(int& argc, char** argv) {
     // A warning written to a log nobody reads (a closed pipe) must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     open_display(argc, argv);
+    // Qt lays some texts out in the application font before a control takes the window's (an
+    // entry's first layout, say), which would load a face nothing shows.
+    QApplication::setFont(window_font());
     describe_to_desktop();
     install_accessible_factories();
     watch_quit_signals();

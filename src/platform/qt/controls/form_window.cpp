@@ -50,6 +50,15 @@ QKeySequence key_sequence(TShortCut shortcut) {
 
 }  // namespace
 
+// The designed font height follows the screen density; loaded() measures what it gives.
+QFont window_font() {
+    QFont font;
+    font.setFamilies({window_font_family()});
+    font.setPixelSize(static_cast<int>(
+        std::lround(TForm::designed_font_pixels * screen_dpi() / TForm::designed_dpi)));
+    return font;
+}
+
 FormWindow::FormWindow() : client_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
@@ -57,16 +66,7 @@ FormWindow::FormWindow() : client_(new QWidget) {
     client_->setBackgroundRole(QPalette::Button);
     setWidget(client_);
 
-    // The designed font height follows the screen density; Loaded() measures what it gives.
-    const double dpi = screen_dpi();
-    QFont font;
-    font.setFamilies({window_font_family()});
-    font.setPixelSize(
-        static_cast<int>(std::lround(TForm::designed_font_pixels * dpi / TForm::designed_dpi)));
-    // Also the application's: Qt lays some texts out in the application font before a control
-    // takes the window's (an entry's first layout, say), which would load a face nothing shows.
-    QApplication::setFont(font);
-    setFont(font);
+    setFont(window_font());
 
     // Ctrl+Q closes the window as its close box does.
     auto* quit = new QAction(this);

@@ -17,6 +17,10 @@ class QAction;
 class TControl;
 class TPopupMenu;
 
+// The window font: the designed face where it is installed, else DejaVu Sans, at the designed
+// size for the screen's density.
+QFont window_font();
+
 class FormWindow : public QScrollArea {
 public:
     FormWindow();
