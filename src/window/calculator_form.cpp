@@ -82,7 +82,7 @@ TCalculatorForm::TCalculatorForm() {
             [&](auto member) {
                 using Control =
                     std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
-                Control* control = place<Control>(*this, description);
+                auto* control = place<Control>(*this, description);
                 dress(*control, description);
                 this->*member = control;
             },

@@ -4,10 +4,9 @@
 # reach Qt. Usage: command_line_test.sh KORVANE VERSION
 set -euo pipefail
 korvane=$1 version=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.sh"
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$korvane" "$@" 2>"$errors"; }
-errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
+errors=$work/errors
 
 for option in --version -v -version; do
     output=$(run "$option") || fail "$option: exit code $?"

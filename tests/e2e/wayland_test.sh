@@ -10,18 +10,10 @@ set -euo pipefail
 source "$(dirname "$0")/private_session.sh"
 korvane=$1 screenshot=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-chmod 700 "$work"
+source "$here/common.sh"
 compositor=
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+stop_compositor() { [ -n "$compositor" ] && kill "$compositor" 2>/dev/null || true; }
+trap 'stop_compositor; cleanup' EXIT
 
 export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=korvane-test QT_QPA_PLATFORM=wayland
 unset DISPLAY
@@ -41,12 +33,6 @@ start() { WAYLAND_DEBUG=client "$korvane" "$@" 2>"$work/client.log" & app=$!; }
 wait_for_log() {
     for _ in $(seq 200); do grep -q "$1" "$work/client.log" && return 0; sleep 0.05; done
     return 1
-}
-expect_exit() {
-    local status=0
-    wait "$app" || status=$?
-    app=
-    [ "$status" = "$1" ] || fail "exit code $status $2"
 }
 
 step "a native Wayland window of the designed size"

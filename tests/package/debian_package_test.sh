@@ -5,9 +5,7 @@
 # Usage: debian_package_test.sh SOURCE_DIR VERSION
 set -euo pipefail
 source=$1 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../e2e/common.sh"
 
 package=$("$source/scripts/package" "$work/build" 2>"$work/package.log") ||
     { cat "$work/package.log"; fail "scripts/package"; }

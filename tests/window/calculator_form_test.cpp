@@ -11,12 +11,12 @@
 #include <QToolTip>
 #include <memory>
 
-#include "platform/qt/application/message_box_catcher.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/handler_boundary.h"
 #include "platform/core/int_text.h"
 #include "platform/core/launch_options.h"
 #include "platform/core/t_application.h"
+#include "platform/qt/application/message_box_catcher.h"
 #include "platform/qt/controls/qt_widgets.h"
 #include "sheet/race_costs.h"
 #include "window/calculator_form_description.h"

@@ -19,7 +19,12 @@
 // What a platform provides: its event loop, its error box, its title.
 class ApplicationPlatform {
 public:
+    ApplicationPlatform() = default;
     virtual ~ApplicationPlatform() = default;
+    ApplicationPlatform(const ApplicationPlatform&) = delete;
+    ApplicationPlatform& operator=(const ApplicationPlatform&) = delete;
+    ApplicationPlatform(ApplicationPlatform&&) = delete;
+    ApplicationPlatform& operator=(ApplicationPlatform&&) = delete;
     // The title, from the executable's file name.
     virtual std::string title() const = 0;
     // Shows `main_form` (if any) in `state` and runs the event loop; the exit code.
@@ -67,7 +72,6 @@ public:
 
     const std::string& Title() const { return title_; }
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
-    ShowState show_state() const { return show_state_; }
 
     // The default error display. Call from a catch handler: it shows the exception in flight;
     // an EAbort is dropped silently.

@@ -51,7 +51,12 @@ private:
 // The system clipboard, as text.
 class TClipboard {
 public:
+    TClipboard() = default;
     virtual ~TClipboard() = default;
+    TClipboard(const TClipboard&) = delete;
+    TClipboard& operator=(const TClipboard&) = delete;
+    TClipboard(TClipboard&&) = delete;
+    TClipboard& operator=(TClipboard&&) = delete;
     virtual void SetAsText(std::string_view text) = 0;
 };
 

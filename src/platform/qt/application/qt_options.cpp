@@ -1,4 +1,6 @@
-#include "platform/qt/application/qt_options.h"
+// Qt's own command-line options, which the calculator accepts and leaves to Qt: those of Qt's
+// application classes (QGuiApplication, QApplication) and of its X11 platform plugin, as
+// their documentation for Qt 6.4 lists them.
 
 #include <array>
 

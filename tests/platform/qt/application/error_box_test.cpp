@@ -8,8 +8,8 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
-#include "platform/qt/application/message_box_catcher.h"
 #include "platform/core/t_application.h"
+#include "platform/qt/application/message_box_catcher.h"
 #include "platform/qt/controls/qt_widgets.h"
 #include "window/calculator_form.h"
 
