@@ -229,6 +229,42 @@ private slots:
         }
     }
 
+    // A desktop font that is bold, black, italic or named for its weight (qt6ct and GNOME's
+    // font settings pass the style's name) changes neither the numbers nor the headers.
+    void window_font_is_its_own_whatever_the_desktop_font_data() {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("style_name");
+        QTest::newRow("bold") << int(QFont::Bold) << false << QString();
+        QTest::newRow("black italic") << int(QFont::Black) << true << QString();
+        QTest::newRow("light") << int(QFont::Light) << false << QString();
+        QTest::newRow("style named Bold") << -1 << false << QString("Bold");
+    }
+    void window_font_is_its_own_whatever_the_desktop_font() {
+        QFETCH(int, weight);
+        QFETCH(bool, italic);
+        QFETCH(QString, style_name);
+        const QFont before = QApplication::font();
+        QFont desktop("DejaVu Sans", 10);
+        if (weight >= 0) desktop.setWeight(static_cast<QFont::Weight>(weight));
+        desktop.setItalic(italic);
+        if (!style_name.isEmpty()) desktop.setStyleName(style_name);
+        QApplication::setFont(desktop);
+        form = std::make_unique<TCalculatorForm>();
+        QApplication::setFont(before);
+
+        for (const ControlDescription& description : calculator_form_description) {
+            const auto* control = form->findChild<QWidget*>(QString::fromUtf8(description.name));
+            const bool header =
+                description.look == Look::column_header || description.look == Look::row_header;
+            const QFontInfo shown(control->font());
+            const QString what = control->objectName() + ": " + shown.styleName();
+            QVERIFY2(shown.weight() == (header ? QFont::Bold : QFont::Normal), qPrintable(what));
+            QVERIFY2(!shown.italic(), qPrintable(what));
+        }
+        QCOMPARE(QFontInfo(form->font()).weight(), int(QFont::Normal));
+    }
+
     void members_are_bound_from_the_description() {
         for (const ControlDescription& description : calculator_form_description) {
             QWidget* bound = std::visit(

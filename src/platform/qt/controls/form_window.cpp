@@ -51,9 +51,13 @@ QKeySequence key_sequence(TShortCut shortcut) {
 }  // namespace
 
 // The designed font height follows the screen density; loaded() measures what it gives.
+// Every property is the window's own: a bold or italic desktop font would otherwise reach each
+// number, and the bold headers would no longer stand out.
 QFont window_font() {
-    QFont font;
-    font.setFamilies({window_font_family()});
+    QFont font(window_font_family());
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    font.setStyleName(QString());
     font.setPixelSize(static_cast<int>(
         std::lround(TForm::designed_font_pixels * screen_dpi() / TForm::designed_dpi)));
     return font;
