@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package as a packager would (scripts/package), checks it with lintian and
-# apt, checks Debian's hardening in the binary and the Installed-Size dpkg counts, and runs the
-# packaged program from a tree unpacked with dpkg-deb.
+# apt, checks Debian's hardening in the binary and the Installed-Size dpkg counts, runs the
+# packaged program from a tree unpacked with dpkg-deb, and builds it again from a copy of the
+# sources elsewhere, with new file dates, to find the same bytes.
 # Usage: debian_package_test.sh SOURCE_DIR VERSION
 set -euo pipefail
 source=$1 version=$2
@@ -45,6 +46,28 @@ counted=$(cd "$work/root" && find . \( -type f -o -type l \) -printf '%s\n' |
         '{ kib += int(($1 + 1023) / 1024) } END { print kib + others + 1 }')
 installed=$(dpkg-deb --field "$package" Installed-Size)
 [ "$installed" = "$counted" ] || fail "Installed-Size $installed, dpkg counts $counted"
+
+# Every date inside is the changelog's, as dpkg-buildpackage would have set it.
+epoch=$(dpkg-parsechangelog -l"$source/data/changelog" -STimestamp)
+expected=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+dates=$(for part in --ctrl-tarfile --fsys-tarfile; do
+    dpkg-deb "$part" "$package" | TZ=UTC tar -t -v --full-time | awk '{ print $4, $5 }'
+done | sort -u)
+[ "$dates" = "$expected" ] || fail "dates in the package other than the changelog's $expected: $dates"
+# And the archive's own members'.
+members=$(TZ=UTC ar tv "$package" | awk '{ print $4, $5, $6, $7 }' | sort -u)
+[ "$members" = "$(TZ=UTC date -d "@$epoch" '+%b %-d %H:%M %Y')" ] ||
+    fail "archive member dates: $members"
+
+# The same sources at another path, with the dates of a new checkout, give the same bytes.
+mkdir "$work/source"
+tar -C "$source" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/source" -x --touch
+again=$("$work/source/scripts/package" "$work/again" 2>"$work/package.log") ||
+    { cat "$work/package.log"; fail "scripts/package from the copy"; }
+if ! cmp -s "$package" "$again"; then
+    dpkg-deb -x "$again" "$work/root-again"
+    fail "two builds differ: $(diff -r -q "$work/root" "$work/root-again" || true)"
+fi
 
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --version)
 [ "$answer" = "korvane $version" ] || fail "--version of the packaged binary: $answer"
