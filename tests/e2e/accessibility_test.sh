@@ -25,4 +25,15 @@ start
 main_window >/dev/null || fail "no window"
 /usr/bin/python3 "$here/text_queries.py" || fail "text queries (above)"
 stop_with_sigterm
+step "on GNOME, whose GTK theme Qt loads: once on the bus, dark under Adwaita-dark, no OpenGL"
+XDG_CURRENT_DESKTOP=GNOME GTK_THEME=Adwaita-dark start
+window=$(main_window) || fail "no window on GNOME"
+/usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's view on GNOME (above)"
+! grep -q 'libLLVM' "/proc/$app/maps" || fail "GTK's OpenGL probe loaded llvmpipe"
+grep -q 'libgtk-3' "/proc/$app/maps" || fail "Qt did not load its GTK theme"
+import -window root "$work/gnome.png"
+read -r left top _ _ < <(geometry "$window")
+background=$(convert "$work/gnome.png" -format "%[fx:int(255*p{$((left + 10)),$((top + 230))}.intensity)]" info:)
+[ "$background" -lt 100 ] || fail "window background $background under Adwaita-dark, not dark"
+stop_with_sigterm
 echo "accessibility: all checks passed"

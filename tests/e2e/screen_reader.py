@@ -65,10 +65,12 @@ def descendants(accessible):
 
 
 def find_application():
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and application.name == "korvane":
-            return application
-    return []
+    found = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "korvane"]
+    if len(found) > 1:
+        # A screen reader's list of applications would show the others as ghosts.
+        fail(f"korvane is on the accessibility bus {len(found)} times, from toolkits "
+             f"{[a.toolkitName for a in found]}")
+    return found[0] if found else []
 
 
 def find_window(name, role, seconds=30):

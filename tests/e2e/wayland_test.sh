@@ -91,4 +91,21 @@ wait_for_log 'xdg_activation_v1@[0-9]*\.activate("korvane-launch-42", wl_surface
     fail "the launch token was not handed back: $(grep -o 'activat[a-z_]*([^)]*)' "$work/client.log")"
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM under sway"
+
+step "GNOME: headless mutter, with the GTK theme Qt loads there"
+kill "$compositor"
+compositor=
+export XDG_RUNTIME_DIR=$work/mutter
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 --wayland-display=wayland-0 \
+    >"$work/mutter.log" 2>&1 &
+compositor=$!
+for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/wayland-0" ] && break; sleep 0.05; done
+[ -S "$XDG_RUNTIME_DIR/wayland-0" ] || fail "mutter did not start: $(cat "$work/mutter.log")"
+WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP=GNOME start
+wait_for_log 'xdg_toplevel@[0-9]*\.set_title("Korvane Calculator")' || fail "no window under mutter"
+grep -q 'libgtk-3' "/proc/$app/maps" || fail "Qt did not load its GTK theme under mutter"
+/usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's view under mutter (above)"
+kill -TERM "$app"
+expect_exit 0 "after SIGTERM under mutter"
 echo "wayland: all checks passed"

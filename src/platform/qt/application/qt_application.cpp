@@ -153,6 +153,12 @@ void QtApplication::open_display(int& argc, char** argv) {
     program_name = argc > 0 ? argv[0] : "";
     mallopt(M_ARENA_MAX, 1);
     std::thread font_configuration([] { FcInit(); });
+    // Qt 6.4: on GNOME its GTK 3 theme starts GTK, and GTK brings its own accessibility bridge
+    // (a second, empty "korvane" for screen readers) and an OpenGL probe (llvmpipe, some 50 MB).
+    // The theme stays, for the desktop's colours; GTK's bridge and OpenGL are turned off, unless
+    // the user chose otherwise.
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("GDK_GL", "disable", 0);
     previous_message_handler = qInstallMessageHandler(startup_message_handler);
     qt_.emplace(argc, argv);
     font_configuration.join();
