@@ -4,22 +4,23 @@
 #define CONTROL(member) #member, &TCalculatorForm::member
 
 const std::array<ControlDescription, 77> calculator_form_description{{
-    // Column headers, sized to their text.
-    {CONTROL(StrLbl), 100, 5, 30, 13, "STR:", Look::column_header, -1, ""},
-    {CONTROL(DexLbl), 150, 5, 30, 13, "DEX:", Look::column_header, -1, ""},
-    {CONTROL(ConLbl), 200, 5, 31, 13, "CON:", Look::column_header, -1, ""},
-    {CONTROL(IntLbl), 300, 5, 26, 13, "INT:", Look::column_header, -1, ""},
-    {CONTROL(WisLbl), 250, 5, 29, 13, "WIS:", Look::column_header, -1, ""},
-    {CONTROL(ChaLbl), 350, 5, 30, 13, "CHA:", Look::column_header, -1, ""},
+    // Column headers, sized to their text; named without the caption's colon, which a screen
+    // reader would read out.
+    {CONTROL(StrLbl), 100, 5, 30, 13, "STR:", Look::column_header, -1, "STR"},
+    {CONTROL(DexLbl), 150, 5, 30, 13, "DEX:", Look::column_header, -1, "DEX"},
+    {CONTROL(ConLbl), 200, 5, 31, 13, "CON:", Look::column_header, -1, "CON"},
+    {CONTROL(IntLbl), 300, 5, 26, 13, "INT:", Look::column_header, -1, "INT"},
+    {CONTROL(WisLbl), 250, 5, 29, 13, "WIS:", Look::column_header, -1, "WIS"},
+    {CONTROL(ChaLbl), 350, 5, 30, 13, "CHA:", Look::column_header, -1, "CHA"},
     // Row headers.
-    {CONTROL(BarbarianLbl), 26, 50, 60, 13, "Barbarian:", Look::row_header, -1, ""},
-    {CONTROL(DwarfLbl), 26, 70, 60, 13, "Dwarf:", Look::row_header, -1, ""},
-    {CONTROL(ElfLbl), 26, 90, 60, 13, "Elf:", Look::row_header, -1, ""},
-    {CONTROL(GnomeLbl), 26, 110, 60, 13, "Gnome:", Look::row_header, -1, ""},
-    {CONTROL(HalfelfLbl), 26, 130, 60, 13, "Half-elf:", Look::row_header, -1, ""},
-    {CONTROL(HobbitLbl), 26, 150, 60, 13, "Hobbit:", Look::row_header, -1, ""},
-    {CONTROL(HumanLbl), 26, 170, 60, 13, "Human:", Look::row_header, -1, ""},
-    {CONTROL(TrollLbl), 26, 190, 60, 13, "Troll:", Look::row_header, -1, ""},
+    {CONTROL(BarbarianLbl), 26, 50, 60, 13, "Barbarian:", Look::row_header, -1, "Barbarian"},
+    {CONTROL(DwarfLbl), 26, 70, 60, 13, "Dwarf:", Look::row_header, -1, "Dwarf"},
+    {CONTROL(ElfLbl), 26, 90, 60, 13, "Elf:", Look::row_header, -1, "Elf"},
+    {CONTROL(GnomeLbl), 26, 110, 60, 13, "Gnome:", Look::row_header, -1, "Gnome"},
+    {CONTROL(HalfelfLbl), 26, 130, 60, 13, "Half-elf:", Look::row_header, -1, "Half-elf"},
+    {CONTROL(HobbitLbl), 26, 150, 60, 13, "Hobbit:", Look::row_header, -1, "Hobbit"},
+    {CONTROL(HumanLbl), 26, 170, 60, 13, "Human:", Look::row_header, -1, "Human"},
+    {CONTROL(TrollLbl), 26, 190, 60, 13, "Troll:", Look::row_header, -1, "Troll"},
     // Entry fields.
     {CONTROL(StrEdt), 100, 20, 30, 21, "1", Look::entry, 0, "STR"},
     {CONTROL(DexEdt), 150, 20, 30, 21, "1", Look::entry, 1, "DEX"},

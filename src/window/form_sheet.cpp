@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "window/calculator_form.h"
 
@@ -92,13 +94,29 @@ void FormSheet::describe_cheapest() {
     if (cheapest != nullptr) cheapest->SetSelected(true);
 }
 
+// No colon: a screen reader at its usual punctuation level would read it out. A tie is said as
+// one, although only the first of its races is lime.
 std::string FormSheet::cheapest() const {
+    const TLabel* lime = nullptr;
+    std::vector<std::string_view> tied;
     for (const auto& row : races) {
-        const TLabel& label = total(row.race);
-        if (label.Color() != clLime) continue;
-        return "Cheapest: " + std::string(without_colon(row.caption)) + ", " + label.Caption();
+        if (total(row.race).Color() == clLime) lime = &total(row.race);
     }
-    return {};
+    if (lime == nullptr) return {};
+    for (const auto& row : races) {
+        if (total(row.race).Caption() == lime->Caption())
+            tied.push_back(without_colon(row.caption));
+    }
+    std::string said = tied.size() > 1 ? "Tie for cheapest, " : "Cheapest ";
+    if (tied.size() == races.size()) {
+        said += "all eight races";
+    } else {
+        for (std::size_t i = 0; i < tied.size(); ++i) {
+            if (i > 0) said += i + 1 == tied.size() ? " and " : ", ";
+            said += tied[i];
+        }
+    }
+    return said + ", " + lime->Caption();
 }
 
 TableLayout FormSheet::table_layout() const {

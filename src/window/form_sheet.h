@@ -26,8 +26,9 @@ public:
     // change is announced to screen readers, so only totals whose state changed may see one.
     void describe_cheapest();
 
-    // "Cheapest: Troll, 72": the lime total's race and number, for the screen reader to say
-    // after a SUM; empty when no total is lime.
+    // "Cheapest Troll, 72", "Tie for cheapest, Dwarf and Elf, 65", "Tie for cheapest, all eight
+    // races, 0": the lime total's race and those tied with it, and its number, for the screen
+    // reader to say after a SUM; empty when no total is lime.
     std::string cheapest() const;
 
     // The rows, cells and totals as one table for assistive technology: a row per race headed

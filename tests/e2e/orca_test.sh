@@ -69,7 +69,7 @@ next "SUM: the cheapest race and its total"
 xdotool key Tab Tab Tab Tab Tab
 expect_said '^SUM push button' "on SUM"
 xdotool key space
-expect_said '^notification Cheapest: Hobbit, 6' "after SUM"
+expect_said '^notification Cheapest Hobbit, 6' "after SUM"
 
 next "a cell read with its row, column and number"
 # Flat review from SUM: the sixth line down is Hobbit's row; its last item is the total.
@@ -78,7 +78,7 @@ for _ in 1 2 3 4 5 6; do xdotool key KP_Prior; sleep 0.2; done
 expect_said '^Hobbit: 0 6 0 0 0 0 6' "for Hobbit's row"
 for _ in 1 2 3 4 5 6 7; do xdotool key KP_Right; sleep 0.2; done
 xdotool keydown Insert key KP_Begin keyup Insert
-expect_said '^Hobbit:.*Total.* 6\.?$' "reading Hobbit's total"
+expect_said '^Hobbit [^:]*Total.* 6\.?$' "reading Hobbit's total"
 expect_said '^Cheapest' "of the cheapest total"
 
 next "a failing SUM: the error box"

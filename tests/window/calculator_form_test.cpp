@@ -20,6 +20,7 @@
 #include "platform/qt/controls/qt_widgets.h"
 #include "sheet/race_costs.h"
 #include "window/calculator_form_description.h"
+#include "window/form_sheet.h"
 
 namespace {
 
@@ -265,6 +266,35 @@ private slots:
         QCOMPARE(QFontInfo(form->font()).weight(), int(QFont::Normal));
     }
 
+    // What a screen reader says after SUM: no colon it would read out, and a tie as a tie
+    // (the lime total stays the first of the tied ones).
+    void announcement_names_the_cheapest_or_the_tie_data() {
+        QTest::addColumn<QStringList>("entries");  // Str Dex Con Int Wis Cha
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("lime");
+        QTest::newRow("one") << QStringList{"4", "1", "1", "1", "1", "1"} << "Cheapest Troll, 12"
+                             << "Troll";
+        QTest::newRow("two") << QStringList{"1", "1", "1", "1", "2", "1"}
+                             << "Tie for cheapest, Elf and Gnome, 5"
+                             << "Elf";
+        QTest::newRow("three") << QStringList{"1", "1", "4", "3", "4", "1"}
+                               << "Tie for cheapest, Gnome, Half-elf and Human, 85"
+                               << "Gnome";
+        QTest::newRow("all eight")
+            << QStringList{"1", "1", "1", "1", "1", "1"} << "Tie for cheapest, all eight races, 0"
+            << "Barbarian";
+    }
+    void announcement_names_the_cheapest_or_the_tie() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, said);
+        QFETCH(QString, lime);
+        QCOMPARE(QString::fromStdString(FormSheet(*form).cheapest()), QString());
+        set_entries(entries);
+        form->SumBtnClick(form->SumBtn);
+        QCOMPARE(QString::fromStdString(FormSheet(*form).cheapest()), said);
+        QCOMPARE(lime_totals(), QStringList{lime});
+    }
+
     void members_are_bound_from_the_description() {
         for (const ControlDescription& description : calculator_form_description) {
             QWidget* bound = std::visit(
@@ -299,7 +329,9 @@ private slots:
                      {"SumBtn", "SUM", ""},
                      {"HalfelfWisLbl", "Half-elf WIS", "6"},
                      {"HalfelfSumLbl", "Half-elf total", "64"},
-                     {"HalfelfLbl", "Half-elf:", "Half-elf:"}};
+                     // Named without the colon a screen reader would read out.
+                     {"HalfelfLbl", "Half-elf", "Half-elf:"},
+                     {"StrLbl", "STR", "STR:"}};
         for (const auto& test : cases) {
             auto* widget = window()->findChild<QWidget*>(test.control);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
