@@ -78,7 +78,7 @@ for _ in 1 2 3 4 5 6; do xdotool key KP_Prior; sleep 0.2; done
 expect_said '^Hobbit: 0 6 0 0 0 0 6' "for Hobbit's row"
 for _ in 1 2 3 4 5 6 7; do xdotool key KP_Right; sleep 0.2; done
 xdotool keydown Insert key KP_Begin keyup Insert
-expect_said '^Hobbit [^:]*Total.* 6\.?$' "reading Hobbit's total"
+expect_said '^Hobbit:.*Total.* 6\.?$' "reading Hobbit's total"
 expect_said '^Cheapest' "of the cheapest total"
 
 next "a failing SUM: the error box"
