@@ -86,8 +86,12 @@ def find_window(name, role, seconds=30):
 def controls(window):
     found = {}
     for accessible in descendants(window):
-        if accessible.getRoleName() in ("label", "text", "push button", "table cell"):
-            found.setdefault(accessible.name, accessible)
+        role = accessible.getRoleName()
+        if role in ("label", "text", "push button", "table cell"):
+            # A header and the entry below it share a name: the name finds the entry.
+            before = found.get(accessible.name)
+            if before is None or (before.getRoleName() == "label" and role != "label"):
+                found[accessible.name] = accessible
     return found
 
 
@@ -107,7 +111,8 @@ def expect_tree(window):
     client = children[0]
     listed = [(c.getRoleName(), c.name) for c in client]
     screen = (["label"] * 6 + ["text"] * 6 + ["push button", "table"])
-    names = ["STR:", "DEX:", "CON:", "WIS:", "INT:", "CHA:", *SCREEN_ATTRIBUTES, "SUM", ""]
+    # Headers named without the colon their captions show.
+    names = [*SCREEN_ATTRIBUTES, *SCREEN_ATTRIBUTES, "SUM", ""]
     if listed != list(zip(screen, names)):
         fail(f"the client area lists {listed}")
     places = [extents(c)[:2] for c in client]
@@ -123,10 +128,10 @@ def expect_tree(window):
     if (grid.nRows, grid.nColumns) != (len(RACES), len(columns)):
         fail(f"the table is {grid.nRows} x {grid.nColumns}")
     rows = [grid.getRowHeader(r).name for r in range(grid.nRows)]
-    if rows != [f"{race}:" for race in RACES]:
+    if rows != RACES:
         fail(f"row headers {rows}")
     heads = [grid.getColumnHeader(c).name for c in range(grid.nColumns)]
-    if heads != [f"{a}:" for a in SCREEN_ATTRIBUTES] + ["Total"]:
+    if heads != [*SCREEN_ATTRIBUTES, "Total"]:
         fail(f"column headers {heads}")
     for r, race in enumerate(RACES):
         for c, column in enumerate(columns):

@@ -91,7 +91,10 @@ def main():
         accessible = stack.pop()
         for child in accessible:
             if child is not None:
-                found.setdefault(child.name, child)
+                # A header and the entry below it share a name: the name finds the entry.
+                before = found.get(child.name)
+                if before is None or (before.getRoleName() == "label" and child.getRoleName() == "text"):
+                    found[child.name] = child
                 stack.append(child)
     found["STR"].queryEditableText().setTextContents("12 34")
     found["DEX"].queryEditableText().setTextContents("")

@@ -255,7 +255,8 @@ private slots:
         QApplication::setFont(before);
 
         for (const ControlDescription& description : calculator_form_description) {
-            const auto* control = form->findChild<QWidget*>(QString::fromUtf8(description.name));
+            const auto* control =
+                window()->findChild<QWidget*>(QString::fromUtf8(description.name));
             const bool header =
                 description.look == Look::column_header || description.look == Look::row_header;
             const QFontInfo shown(control->font());
@@ -263,7 +264,7 @@ private slots:
             QVERIFY2(shown.weight() == (header ? QFont::Bold : QFont::Normal), qPrintable(what));
             QVERIFY2(!shown.italic(), qPrintable(what));
         }
-        QCOMPARE(QFontInfo(form->font()).weight(), int(QFont::Normal));
+        QCOMPARE(QFontInfo(window()->font()).weight(), int(QFont::Normal));
     }
 
     // What a screen reader says after SUM: no colon it would read out, and a tie as a tie
