@@ -6,6 +6,7 @@
 #include "sheet/sheet_table.h"
 #include "window/calculator_form_description.h"
 #include "window/form_sheet.h"
+#include "window/sheet_for_screen_readers.h"
 
 namespace {
 
@@ -106,13 +107,13 @@ TCalculatorForm::TCalculatorForm() {
     }
     Loaded();
     widen_row_headers(*this);
-    SetAccessibleTable(FormSheet(*this).table_layout());
+    SetAccessibleTable(sheet_table_layout(*this));
 }
 
 void TCalculatorForm::SumBtnClick(TObject* /*Sender*/) {
     FormSheet sheet(*this);
     compute_sheet(sheet);
-    sheet.describe_cheapest();
+    describe_cheapest(*this);
     // Heard where the user is, on SUM, without moving to the totals.
-    Announce(sheet.cheapest());
+    Announce(cheapest_announcement(*this));
 }

@@ -21,6 +21,7 @@
 #include "sheet/race_costs.h"
 #include "window/calculator_form_description.h"
 #include "window/form_sheet.h"
+#include "window/sheet_for_screen_readers.h"
 
 namespace {
 
@@ -289,10 +290,10 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(QString, said);
         QFETCH(QString, lime);
-        QCOMPARE(QString::fromStdString(FormSheet(*form).cheapest()), QString());
+        QCOMPARE(QString::fromStdString(cheapest_announcement(*form)), QString());
         set_entries(entries);
         form->SumBtnClick(form->SumBtn);
-        QCOMPARE(QString::fromStdString(FormSheet(*form).cheapest()), said);
+        QCOMPARE(QString::fromStdString(cheapest_announcement(*form)), said);
         QCOMPARE(lime_totals(), QStringList{lime});
     }
 
