@@ -1,0 +1,571 @@
+#include "platform/win32/controls/form_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/handler_boundary.h"
+#include "platform/core/t_form.h"
+#include "platform/core/t_menus.h"
+#include "platform/win32/controls/wide_text.h"
+#include "platform/win32/controls/win32_button.h"
+#include "platform/win32/controls/win32_edit.h"
+#include "platform/win32/controls/win32_label.h"
+
+namespace {
+
+constexpr const wchar_t* form_class = L"KorvaneForm";
+constexpr const wchar_t* window_face = L"MS Sans Serif";
+
+HINSTANCE instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+void register_form_class() {
+    static const bool registered = [] {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof(window_class);
+        window_class.style = CS_HREDRAW | CS_VREDRAW;
+        window_class.hInstance = instance();
+        // The application's icon, from the executable's resources.
+        window_class.hIcon = LoadIconW(instance(), L"MAINICON");
+        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        window_class.lpszClassName = form_class;
+        window_class.lpfnWndProc = DefWindowProcW;
+        return RegisterClassExW(&window_class) != 0;
+    }();
+    (void)registered;
+}
+
+HFONT make_font(int pixels, bool bold) {
+    LOGFONTW font{};
+    font.lfHeight = -pixels;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(font.lfFaceName, window_face, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&font);
+}
+
+int rounded(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+bool key_down(int key) {
+    return GetKeyState(key) < 0;
+}
+
+}  // namespace
+
+FormWindow::FormWindow() {
+    register_form_class();
+    hwnd_ = CreateWindowExW(0, form_class, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                            nullptr, instance(), nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
+    make_fonts(static_cast<int>(GetDpiForWindow(hwnd_)));
+}
+
+FormWindow::~FormWindow() {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+    if (tooltip_ != nullptr) DestroyWindow(tooltip_);
+    DeleteObject(font_);
+    DeleteObject(bold_font_);
+    for (const auto& [color, brush] : brushes_) DeleteObject(brush);
+}
+
+// Every message goes through here: nothing thrown may cross the system's message loop.
+LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
+                                         LPARAM lparam) noexcept {
+    auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+    LRESULT result = 0;
+    call_handler([&] { result = form->handle_message(message, wparam, lparam); });
+    return result;
+}
+
+LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_COMMAND: {
+            const auto control = reinterpret_cast<HWND>(lparam);
+            const WORD notification = HIWORD(wparam);
+            if (auto* button = dynamic_cast<Win32Button*>(control_of(control))) {
+                if (notification == BN_CLICKED) button->click();
+                if (notification == BN_SETFOCUS) scroll_into_view(control);
+            } else if (control_of(control) != nullptr && notification == EN_SETFOCUS) {
+                scroll_into_view(control);
+            }
+            // Enter and Escape in an entry arrive as IDOK and IDCANCEL: no default or cancel
+            // button, so nothing happens.
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+            return color_label(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+        case WM_CONTEXTMENU:
+            show_popup_menu(reinterpret_cast<HWND>(wparam),
+                            POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+            return 0;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lparam);
+            if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) {
+                on_tooltip_text(*reinterpret_cast<NMTTDISPINFOW*>(lparam));
+            }
+            return 0;
+        }
+        case WM_ACTIVATE:
+            on_activate(wparam);
+            if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0) return 0;
+            break;
+        case WM_SETFOCUS:
+            if (last_focus_ != nullptr && IsWindow(last_focus_)) SetFocus(last_focus_);
+            return 0;
+        case WM_SIZE:
+            if (loaded_) update_scroll_bars();
+            break;
+        case WM_HSCROLL:
+            on_scroll(SB_HORZ, LOWORD(wparam));
+            return 0;
+        case WM_VSCROLL:
+            on_scroll(SB_VERT, LOWORD(wparam));
+            return 0;
+        case WM_MOUSEWHEEL: {
+            const int lines = -GET_WHEEL_DELTA_WPARAM(wparam) * 3 / WHEEL_DELTA;
+            scroll_to({scroll_.x, scroll_.y + lines * line_height_});
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            // The frame keeps its size, as it does when the window is made; only the places
+            // and fonts follow the new density.
+            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            rescale(LOWORD(wparam));
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_CLOSE:
+            DestroyWindow(hwnd_);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            // The session ends: nothing to save, and the system ends the process once this
+            // returns, so end it here with the exit code of a closed window.
+            if (wparam != 0) ExitProcess(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+Win32Control* FormWindow::control_of(HWND hwnd) const {
+    if (hwnd == nullptr) return nullptr;
+    const auto found = std::ranges::find(controls_, hwnd, &Win32Control::handle);
+    return found == controls_.end() ? nullptr : *found;
+}
+
+void FormWindow::set_frame(TRect frame) {
+    frame_size_ = {frame.width, frame.height};
+    SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.width, frame.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::set_tab_order(Win32Control& control, int tab_order) {
+    tab_order_.emplace_back(tab_order, &control);
+}
+
+void FormWindow::set_popup_menu(Win32Control& control, TPopupMenu& menu) {
+    popup_menus_.emplace_back(control.handle(), &menu);
+}
+
+// The window font for `dpi`, and its line height. Once the form is loaded, the line height
+// sets the scale of the places, and the headers' bold font is the window font's size in whole
+// points times that scale.
+void FormWindow::make_fonts(int dpi) {
+    dpi_ = dpi;
+    const int pixels = MulDiv(TForm::designed_font_pixels, dpi, TForm::designed_dpi);
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = make_font(pixels, false);
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ previous = SelectObject(dc, font_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd_, dc);
+    line_height_ = metrics.tmHeight;
+    int bold_pixels = pixels;
+    if (loaded_ && line_height_ != TForm::designed_text_height) {
+        scale_ = static_cast<double>(line_height_) / TForm::designed_text_height;
+        const double points = static_cast<double>(pixels) * 72 / dpi;
+        header_points_ = std::max(1, rounded(rounded(points) * scale_));
+        bold_pixels = MulDiv(header_points_, dpi, 72);
+    } else if (loaded_) {
+        scale_ = 1.0;
+    }
+    if (bold_font_ != nullptr) DeleteObject(bold_font_);
+    bold_font_ = make_font(bold_pixels, true);
+}
+
+void FormWindow::rescale(int dpi) {
+    make_fonts(dpi);
+    rescaling_ = true;
+    for (Win32Control* control : controls_) {
+        control->reposition();
+        control->fonts_changed();
+    }
+    rescaling_ = false;
+    update_scroll_bars();
+}
+
+SIZE FormWindow::text_size(const std::wstring& text, bool bold) const {
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ previous = SelectObject(dc, font(bold));
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (text.empty()) {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        size.cy = metrics.tmHeight;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd_, dc);
+    return size;
+}
+
+void FormWindow::loaded() {
+    loaded_ = true;
+    rescale(static_cast<int>(GetDpiForWindow(hwnd_)));
+    std::ranges::stable_sort(tab_order_, {}, &std::pair<int, Win32Control*>::first);
+    order_controls();
+
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance(), nullptr);
+    for (Win32Control* control : controls_) {
+        if (dynamic_cast<Win32Label*>(control) == nullptr) continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(control->handle());
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    update_scroll_bars();
+    keep_on_screen();
+}
+
+// The order of the child windows is both the dialog keys' tab order and what screen readers
+// take an entry's name from: the static text just before it. So the controls that take the
+// focus come first, in tab order, each entry after the label that reads as its name; the rest
+// follow in creation order.
+void FormWindow::order_controls() {
+    std::vector<Win32Control*> order;
+    const auto placed = [&order](Win32Control* control) {
+        return std::ranges::find(order, control) != order.end();
+    };
+    for (const auto& [tab_order, control] : tab_order_) {
+        if (dynamic_cast<Win32Edit*>(control) != nullptr && !control->accessible_name().empty()) {
+            const std::wstring& name = control->accessible_name();
+            for (Win32Control* candidate : controls_) {
+                const auto* label = dynamic_cast<Win32Label*>(candidate);
+                if (label == nullptr || placed(candidate)) continue;
+                const std::wstring caption = label->wide_caption();
+                if (caption == name || caption == name + L":") {
+                    order.push_back(candidate);
+                    break;
+                }
+            }
+        }
+        order.push_back(control);
+    }
+    for (Win32Control* control : controls_) {
+        if (!placed(control)) order.push_back(control);
+    }
+    HWND after = HWND_TOP;
+    for (Win32Control* control : order) {
+        SetWindowPos(control->handle(), after, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control->handle();
+    }
+}
+
+void FormWindow::keep_on_screen() {
+    RECT frame{};
+    GetWindowRect(hwnd_, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const POINT place =
+        kept_on_screen({frame.left, frame.top},
+                       {frame.right - frame.left, frame.bottom - frame.top}, monitor.rcWork);
+    if (place.x != frame.left || place.y != frame.top) {
+        SetWindowPos(hwnd_, nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+POINT FormWindow::kept_on_screen(POINT place, SIZE size, RECT work_area) {
+    return {std::max(work_area.left, std::min(place.x, work_area.right - size.cx)),
+            std::max(work_area.top, std::min(place.y, work_area.bottom - size.cy))};
+}
+
+void FormWindow::extent_changed() {
+    if (loaded_ && !rescaling_) update_scroll_bars();
+}
+
+// Scroll bars show where the client area is smaller than the controls' extent, and scroll them
+// all together.
+void FormWindow::update_scroll_bars() {
+    SIZE extent{0, 0};
+    for (const Win32Control* control : controls_) {
+        const TRect bounds = control->bounds();
+        extent.cx = std::max(extent.cx, static_cast<LONG>(bounds.left + bounds.width));
+        extent.cy = std::max(extent.cy, static_cast<LONG>(bounds.top + bounds.height));
+    }
+    extent_ = extent;
+    // Showing one bar can narrow the client area enough to need the other: the system sends
+    // WM_SIZE again, which comes back here.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = std::max(0L, extent.cx - 1);
+    info.nPage = static_cast<UINT>(client.right);
+    SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
+    info.nMax = std::max(0L, extent.cy - 1);
+    info.nPage = static_cast<UINT>(client.bottom);
+    SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+    scroll_to(scroll_);
+}
+
+void FormWindow::scroll_to(POINT position) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    position.x = std::clamp(position.x, 0L, std::max(0L, extent_.cx - client.right));
+    position.y = std::clamp(position.y, 0L, std::max(0L, extent_.cy - client.bottom));
+    if (position.x == scroll_.x && position.y == scroll_.y) return;
+    const int dx = static_cast<int>(scroll_.x - position.x);
+    const int dy = static_cast<int>(scroll_.y - position.y);
+    scroll_ = position;
+    ScrollWindowEx(hwnd_, dx, dy, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    SetScrollPos(hwnd_, SB_HORZ, static_cast<int>(position.x), TRUE);
+    SetScrollPos(hwnd_, SB_VERT, static_cast<int>(position.y), TRUE);
+}
+
+void FormWindow::on_scroll(int bar, WORD request) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(hwnd_, bar, &info);
+    int position = info.nPos;
+    const int page = static_cast<int>(info.nPage);
+    switch (request) {
+        case SB_LINEUP:
+            position -= line_height_;
+            break;
+        case SB_LINEDOWN:
+            position += line_height_;
+            break;
+        case SB_PAGEUP:
+            position -= page;
+            break;
+        case SB_PAGEDOWN:
+            position += page;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            position = info.nTrackPos;
+            break;
+        case SB_TOP:
+            position = 0;
+            break;
+        case SB_BOTTOM:
+            position = info.nMax;
+            break;
+        default:
+            return;
+    }
+    scroll_to(bar == SB_HORZ ? POINT{position, scroll_.y} : POINT{scroll_.x, position});
+}
+
+// A control that takes the focus while partly hidden scrolls fully into view.
+void FormWindow::scroll_into_view(HWND control) {
+    const Win32Control* focused = control_of(control);
+    if (focused == nullptr) return;
+    const TRect bounds = focused->bounds();
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    POINT position = scroll_;
+    if (bounds.left + bounds.width > position.x + client.right)
+        position.x = bounds.left + bounds.width - client.right;
+    if (bounds.left < position.x) position.x = bounds.left;
+    if (bounds.top + bounds.height > position.y + client.bottom)
+        position.y = bounds.top + bounds.height - client.bottom;
+    if (bounds.top < position.y) position.y = bounds.top;
+    scroll_to(position);
+}
+
+// Every label is opaque: its own colour (white, lime) with black text, or the window's.
+LRESULT FormWindow::color_label(HDC dc, HWND label) {
+    const auto* control = dynamic_cast<Win32Label*>(control_of(label));
+    const std::optional<TColor> color = control != nullptr ? control->Color() : std::nullopt;
+    if (!color) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    const COLORREF background = RGB(color->red, color->green, color->blue);
+    auto brush = std::ranges::find(brushes_, background, &std::pair<COLORREF, HBRUSH>::first);
+    if (brush == brushes_.end()) {
+        brush = brushes_.insert(brushes_.end(), {background, CreateSolidBrush(background)});
+    }
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, background);
+    return reinterpret_cast<LRESULT>(brush->second);
+}
+
+void FormWindow::show_popup_menu(HWND control, POINT at) {
+    const auto found =
+        std::ranges::find(popup_menus_, control, &std::pair<HWND, TPopupMenu*>::first);
+    if (found == popup_menus_.end()) return;
+    TPopupMenu& menu = *found->second;
+    if (at.x == -1 && at.y == -1) {
+        // From the keyboard: at the control's top left.
+        RECT bounds{};
+        GetWindowRect(control, &bounds);
+        at = {bounds.left, bounds.bottom};
+    }
+    HMENU shown = CreatePopupMenu();
+    for (std::size_t i = 0; i < menu.Items().size(); ++i) {
+        const TMenuItem& item = *menu.Items()[i];
+        std::wstring caption = widen(item.Caption);
+        if (!item.ShortCut.empty()) {
+            caption += L'\t';
+            if (item.ShortCut.ctrl) caption += L"Ctrl+";
+            if (item.ShortCut.shift) caption += L"Shift+";
+            caption += static_cast<wchar_t>(item.ShortCut.key);
+        }
+        AppendMenuW(shown, MF_STRING, i + 1, caption.c_str());
+    }
+    const int chosen = static_cast<int>(TrackPopupMenu(
+        shown, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
+    DestroyMenu(shown);
+    if (chosen <= 0) return;
+    TMenuItem* item = menu.Items()[static_cast<std::size_t>(chosen - 1)].get();
+    menu.PopupComponent = dynamic_cast<TControl*>(control_of(control));
+    call_handler([item] { item->OnClick(item); });
+    menu.PopupComponent = nullptr;
+}
+
+// Only a caption cut by its box has a tooltip: the whole caption.
+void FormWindow::on_tooltip_text(NMTTDISPINFOW& info) {
+    const auto* label =
+        dynamic_cast<Win32Label*>(control_of(reinterpret_cast<HWND>(info.hdr.idFrom)));
+    info.szText[0] = L'\0';
+    info.lpszText = info.szText;
+    if (label == nullptr || !label->cut()) return;
+    tooltip_text_ = label->wide_caption();
+    info.lpszText = tooltip_text_.data();
+}
+
+// The first activation starts at the first control in tab order with its text selected, as if
+// tabbed to; every later one returns to the control that had the focus.
+void FormWindow::on_activate(WPARAM wparam) {
+    if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) last_focus_ = focus;
+        return;
+    }
+    if (HIWORD(wparam) != 0) return;  // minimized
+    if (!activated_ && !tab_order_.empty()) {
+        activated_ = true;
+        last_focus_ = tab_order_.front().second->handle();
+        SetFocus(last_focus_);
+        if (dynamic_cast<Win32Edit*>(tab_order_.front().second) != nullptr)
+            SendMessageW(last_focus_, EM_SETSEL, 0, -1);
+        return;
+    }
+    SetFocus(last_focus_ != nullptr && IsWindow(last_focus_) ? last_focus_ : hwnd_);
+}
+
+bool FormWindow::pre_translate(MSG& message) {
+    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    if (message.message == WM_KEYDOWN && message.wParam >= 'A' && message.wParam <= 'Z') {
+        const bool ctrl = key_down(VK_CONTROL);
+        const bool shift = key_down(VK_SHIFT);
+        std::vector<TPopupMenu*> seen;
+        for (const auto& [control, menu] : popup_menus_) {
+            if (std::ranges::find(seen, menu) != seen.end()) continue;
+            seen.push_back(menu);
+            for (const auto& item : menu->Items()) {
+                const TShortCut key = item->ShortCut;
+                if (key.empty() || static_cast<WPARAM>(key.key) != message.wParam ||
+                    key.ctrl != ctrl || key.shift != shift)
+                    continue;
+                TMenuItem* chosen = item.get();
+                call_handler([chosen] { chosen->OnClick(chosen); });
+                return true;
+            }
+        }
+    }
+    return IsDialogMessageW(hwnd_, &message) != FALSE;
+}
+
+// The form and its controls, on the window.
+
+TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(std::string_view caption) {
+    SetWindowTextW(window_->handle(), widen(caption).c_str());
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    window_->set_frame({left, top, width, height});
+}
+
+TLabel* TForm::NewLabel() {
+    return window_->add<Win32Label>();
+}
+
+TEdit* TForm::NewEdit() {
+    return window_->add<Win32Edit>();
+}
+
+TButton* TForm::NewButton() {
+    return window_->add<Win32Button>();
+}
+
+void TForm::SetTabOrder(TControl& control, int tab_order) {
+    window_->set_tab_order(dynamic_cast<Win32Control&>(control), tab_order);
+}
+
+void TForm::SetPopupMenu(TControl& control, TPopupMenu& menu) {
+    window_->set_popup_menu(dynamic_cast<Win32Control&>(control), menu);
+}
+
+void TForm::Loaded() {
+    window_->loaded();
+}
+
+// Windows' system controls give a screen reader no way to hear a message without moving the
+// focus short of UI Automation's notification events, which need a provider of our own.
+void TForm::Announce(std::string_view /*message*/) {}
+
+void TForm::SetAccessibleTable(TableLayout table) {
+    window_->set_table_layout(std::move(table));
+}

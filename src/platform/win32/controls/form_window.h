@@ -1,0 +1,115 @@
+#pragma once
+
+// TForm's window on Windows: an ordinary resizable top-level window whose system controls sit
+// at fixed places on its client area and scroll together, with the window's own scroll bars,
+// when the client area is smaller than their extent. The window font is "MS Sans Serif" at
+// 11 pixels per 96 dpi; Loaded() rescales the places once by the font's measured line height,
+// and again when the window moves to a screen of another density.
+//
+// Keys work as in a dialog box (IsDialogMessage): Tab and Shift+Tab follow the tab order and
+// wrap, an entry reached by Tab selects its text, Enter and Space click a focused button, and
+// Enter or Escape in an entry do nothing, without a beep.
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/t_controls.h"
+#include "platform/core/table_layout.h"
+
+class TPopupMenu;
+class Win32Control;
+
+class FormWindow {
+public:
+    FormWindow();
+    ~FormWindow();
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+    FormWindow(FormWindow&&) = delete;
+    FormWindow& operator=(FormWindow&&) = delete;
+
+    HWND handle() const { return hwnd_; }
+    // The identifier the next control is created with.
+    int next_control_id() const { return first_control_id + static_cast<int>(controls_.size()); }
+
+    template <class Control>
+    Control* add() {
+        auto control = std::make_unique<Control>(*this);
+        Control* added = control.get();
+        controls_.push_back(added);
+        owned_.push_back(std::move(control));
+        return added;
+    }
+
+    void set_frame(TRect frame);
+    void set_tab_order(Win32Control& control, int tab_order);
+    void set_popup_menu(Win32Control& control, TPopupMenu& menu);
+    void loaded();
+    void set_table_layout(TableLayout table) { table_ = std::move(table); }
+
+    // Handles the message if it is one of the form's keys; the event loop asks first.
+    bool pre_translate(MSG& message);
+
+    // Fonts and measures for the controls.
+    HFONT font(bool bold) const { return bold ? bold_font_ : font_; }
+    SIZE text_size(const std::wstring& text, bool bold) const;
+    int line_height() const { return line_height_; }
+    int dpi() const { return dpi_; }
+    double scale() const { return scale_; }
+    POINT scroll_position() const { return scroll_; }
+    // A control moved or changed its size: the scroll range follows.
+    void extent_changed();
+
+    // Where a frame of `size` at `place` stands so that it lies on `work_area` as far as it can.
+    static POINT kept_on_screen(POINT place, SIZE size, RECT work_area);
+
+private:
+    // Above the dialog box commands (IDOK, IDCANCEL...) that Enter and Escape send.
+    static constexpr int first_control_id = 100;
+
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam,
+                                        LPARAM lparam) noexcept;
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    Win32Control* control_of(HWND hwnd) const;
+
+    void make_fonts(int dpi);
+    void rescale(int dpi);
+    void order_controls();
+    void keep_on_screen();
+    void update_scroll_bars();
+    void scroll_to(POINT position);
+    void scroll_into_view(HWND control);
+    void on_scroll(int bar, WORD request);
+    LRESULT color_label(HDC dc, HWND label);
+    void show_popup_menu(HWND control, POINT at);
+    void on_tooltip_text(NMTTDISPINFOW& info);
+    void on_activate(WPARAM wparam);
+
+    HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HFONT font_ = nullptr;
+    HFONT bold_font_ = nullptr;
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
+    int line_height_ = 13;
+    int header_points_ = 8;
+    double scale_ = 1.0;
+    bool loaded_ = false;
+    bool rescaling_ = false;
+    bool activated_ = false;
+    HWND last_focus_ = nullptr;
+    POINT scroll_{0, 0};
+    SIZE extent_{0, 0};
+    SIZE frame_size_{0, 0};
+    std::vector<Win32Control*> controls_;  // in creation order
+    std::vector<std::unique_ptr<TControl>> owned_;
+    std::vector<std::pair<int, Win32Control*>> tab_order_;
+    std::vector<std::pair<HWND, TPopupMenu*>> popup_menus_;
+    std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
+    std::wstring tooltip_text_;
+    TableLayout table_;
+};

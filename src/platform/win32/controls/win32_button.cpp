@@ -1,0 +1,35 @@
+#include "platform/win32/controls/win32_button.h"
+
+#include "platform/core/handler_boundary.h"
+#include "platform/win32/controls/form_window.h"
+#include "platform/win32/controls/wide_text.h"
+
+Win32Button::Win32Button(FormWindow& form)
+    : Win32Control(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form.font(false)), FALSE);
+}
+
+void Win32Button::SetBounds(int left, int top, int width, int height) {
+    set_bounds({left, top, width, height});
+}
+
+void Win32Button::SetAccessibleName(std::string_view name) {
+    set_accessible_name(widen(name));
+}
+
+std::string Win32Button::Caption() const {
+    return narrow(window_text());
+}
+
+void Win32Button::SetCaption(std::string_view caption) {
+    SetWindowTextW(handle(), widen(caption).c_str());
+}
+
+void Win32Button::fonts_changed() {
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font(false)), TRUE);
+}
+
+void Win32Button::click() {
+    if (!OnClick) return;
+    call_handler([this] { OnClick(this); });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// What every control of ours on Windows shares: its system control (a child window of the
+// form) and its place. The place is kept in pixels designed at 96 dpi and shown multiplied by
+// the form's scale, so that a move to a screen of another density rescales it without drift.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/t_controls.h"
+
+class FormWindow;
+
+class Win32Control {
+public:
+    Win32Control(FormWindow& form, const wchar_t* window_class, DWORD style, DWORD ex_style);
+    virtual ~Win32Control() = default;
+    Win32Control(const Win32Control&) = delete;
+    Win32Control& operator=(const Win32Control&) = delete;
+    Win32Control(Win32Control&&) = delete;
+    Win32Control& operator=(Win32Control&&) = delete;
+
+    HWND handle() const { return hwnd_; }
+    // In pixels on the scrolled client area, at the form's present scale.
+    TRect bounds() const;
+    void set_bounds(TRect bounds);
+    // Shows the place again after the form's scale or scroll position changed.
+    void reposition();
+    // The form's fonts changed: take the right one, and the size it gives.
+    virtual void fonts_changed() = 0;
+
+    // The control's name in the window's description.
+    const std::string& name() const { return name_; }
+    void set_name(std::string_view name) { name_ = name; }
+    // What assistive technology calls the control where its text does not say it.
+    const std::wstring& accessible_name() const { return accessible_name_; }
+    void set_accessible_name(std::wstring name) { accessible_name_ = std::move(name); }
+
+protected:
+    FormWindow& form() const { return form_; }
+    std::wstring window_text() const;
+
+private:
+    FormWindow& form_;
+    HWND hwnd_;
+    double left_ = 0;
+    double top_ = 0;
+    double right_ = 0;
+    double bottom_ = 0;
+    std::string name_;
+    std::wstring accessible_name_;
+};

@@ -1,0 +1,39 @@
+#include "platform/win32/controls/win32_edit.h"
+
+#include "platform/win32/controls/form_window.h"
+#include "platform/win32/controls/wide_text.h"
+
+Win32Edit::Win32Edit(FormWindow& form)
+    : Win32Control(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
+    // No limit of the program's own: the control's maximum.
+    SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form.font(false)), FALSE);
+}
+
+void Win32Edit::SetBounds(int left, int top, int width, int height) {
+    set_bounds({left, top, width, height});
+}
+
+void Win32Edit::SetAccessibleName(std::string_view name) {
+    set_accessible_name(widen(name));
+}
+
+std::string Win32Edit::Text() const {
+    return narrow(window_text());
+}
+
+void Win32Edit::SetText(std::string_view text) {
+    SetWindowTextW(handle(), widen(text).c_str());
+}
+
+int Win32Edit::font_height() const {
+    return form().line_height() +
+           8 * GetSystemMetricsForDpi(SM_CYBORDER, static_cast<UINT>(form().dpi()));
+}
+
+void Win32Edit::fonts_changed() {
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font(false)), TRUE);
+    TRect now = bounds();
+    now.height = font_height();
+    set_bounds(now);
+}

@@ -1,0 +1,78 @@
+#include "platform/win32/controls/win32_label.h"
+
+#include "platform/win32/controls/form_window.h"
+#include "platform/win32/controls/wide_text.h"
+
+// SS_NOTIFY: the label takes the mouse, so its tooltip and context menu find it.
+Win32Label::Win32Label(FormWindow& form)
+    : Win32Control(form, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0) {
+    fonts_changed();
+}
+
+void Win32Label::SetBounds(int left, int top, int width, int height) {
+    set_bounds({left, top, width, height});
+    adjust_bounds();
+}
+
+void Win32Label::SetAccessibleName(std::string_view name) {
+    set_accessible_name(widen(name));
+}
+
+std::string Win32Label::Caption() const {
+    return narrow(window_text());
+}
+
+void Win32Label::SetCaption(std::string_view caption) {
+    const std::wstring text = widen(caption);
+    if (text == window_text()) return;
+    SetWindowTextW(handle(), text.c_str());
+    adjust_bounds();
+}
+
+void Win32Label::SetColor(TColor color) {
+    if (color_ == color) return;
+    color_ = color;
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void Win32Label::SetAlignment(TAlignment alignment) {
+    // Centred and right-aligned statics break lines at spaces; one line is kept by the caption,
+    // which holds no line break, and by the box's height, which shows one line only.
+    const LONG_PTR kind = alignment == TAlignment::taCenter         ? SS_CENTER
+                          : alignment == TAlignment::taRightJustify ? SS_RIGHT
+                                                                    : SS_LEFTNOWORDWRAP;
+    const LONG_PTR style = GetWindowLongPtrW(handle(), GWL_STYLE);
+    SetWindowLongPtrW(handle(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | kind);
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void Win32Label::SetAutoSize(bool auto_size) {
+    auto_size_ = auto_size;
+    adjust_bounds();
+}
+
+void Win32Label::SetBold(bool bold) {
+    bold_ = bold;
+    fonts_changed();
+}
+
+void Win32Label::fonts_changed() {
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font(bold_)), TRUE);
+    adjust_bounds();
+}
+
+int Win32Label::TextWidth() const {
+    return form().text_size(window_text(), bold_).cx;
+}
+
+bool Win32Label::cut() const {
+    return TextWidth() > bounds().width;
+}
+
+void Win32Label::adjust_bounds() {
+    if (!auto_size_) return;
+    const SIZE size = form().text_size(window_text(), bold_);
+    const TRect now = bounds();
+    if (now.width == size.cx && now.height == size.cy) return;
+    set_bounds({now.left, now.top, size.cx, size.cy});
+}

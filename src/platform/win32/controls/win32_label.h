@@ -1,0 +1,50 @@
+#pragma once
+
+// TLabel on the system's static text control: one line, top-aligned, never read for "&"
+// prefixes. The form paints its background (WM_CTLCOLORSTATIC) and shows a cut caption whole in
+// a tooltip.
+
+#include <optional>
+
+#include "platform/win32/controls/win32_control.h"
+
+class Win32Label : public TLabel, public Win32Control {
+public:
+    explicit Win32Label(FormWindow& form);
+
+    void SetName(std::string_view name) override { set_name(name); }
+    void SetBounds(int left, int top, int width, int height) override;
+    TRect BoundsRect() const override { return bounds(); }
+    void SetAccessibleName(std::string_view name) override;
+
+    std::string Caption() const override;
+    void SetCaption(std::string_view caption) override;
+    std::optional<TColor> Color() const override { return color_; }
+    void SetColor(TColor color) override;
+    void SetAlignment(TAlignment alignment) override;
+    void SetAutoSize(bool auto_size) override;
+    void SetBold(bool bold) override;
+    int TextWidth() const override;
+
+    void SetSelected(bool selected) override { selected_ = selected; }
+    bool Selected() const override { return selected_; }
+    std::string AccessibleDescription() const override { return description_; }
+    void SetAccessibleDescription(std::string_view description) override {
+        description_ = description;
+    }
+
+    void fonts_changed() override;
+    bool bold() const { return bold_; }
+    // The caption is wider than the box: the tooltip shows it whole.
+    bool cut() const;
+    std::wstring wide_caption() const { return window_text(); }
+
+private:
+    void adjust_bounds();
+
+    std::optional<TColor> color_;
+    std::string description_;
+    bool bold_ = false;
+    bool auto_size_ = false;
+    bool selected_ = false;
+};
