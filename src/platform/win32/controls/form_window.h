@@ -10,8 +10,9 @@
 // wrap, an entry reached by Tab selects its text, Enter and Space click a focused button, and
 // Enter or Escape in an entry do nothing, without a beep.
 
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
