@@ -24,5 +24,3 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s")
 # fixed in 13).
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
-# The tests run under Wine, each in a private X server (tests/win32/wine_run.sh).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/win32/wine_run.sh)

@@ -22,6 +22,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 unset WAYLAND_DISPLAY
 
 mkdir -p "$(dirname "$prefix")"
+# Nothing started from here may hold the lock (fd 9) beyond the run: each start closes it.
 exec 9>"$prefix.lock"
 flock 9
 
@@ -34,11 +35,12 @@ cleanup() {
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+trap "exit 143" TERM INT
 
 start_display() {
     local screen=$1 fd_file
     fd_file=$(mktemp)
-    Xvfb -screen 0 "$screen" -nolisten tcp -noreset -displayfd 3 3>"$fd_file" >/dev/null 2>&1 &
+    Xvfb -screen 0 "$screen" -nolisten tcp -noreset -displayfd 3 3>"$fd_file" >/dev/null 2>&1 9>&- &
     pids+=($!)
     for _ in $(seq 100); do
         [ -s "$fd_file" ] && break
@@ -76,8 +78,8 @@ if [ ! -f "$prefix/.korvane-ready" ]; then
     rm -rf "$prefix"
     mkdir -p "$prefix"
     start_display 1024x768x24
-    wineserver -p >/dev/null 2>&1
-    dbus-run-session -- wineboot -i >/dev/null 2>&1
+    wineserver -p >/dev/null 2>&1 9>&-
+    dbus-run-session -- wineboot -i >/dev/null 2>&1 9>&-
     # Wine 8: a fresh prefix does not find Wine's own fonts (bold looks regular, title bars
     # show letters for their glyphs).
     cp /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
@@ -104,11 +106,11 @@ fi
 
 start_display "${KORVANE_SCREEN:-1024x768x24}"
 if [ -n "${KORVANE_WM:-}" ]; then
-    "$KORVANE_WM" >/dev/null 2>&1 &
+    "$KORVANE_WM" >/dev/null 2>&1 9>&- &
     pids+=($!)
 fi
 # Helpers that inherit the test runner's pipes would hold it up after the program ends.
-wineserver -p >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1 9>&-
 status=0
-dbus-run-session -- wine "$program" "$@" || status=$?
+dbus-run-session -- wine "$program" "$@" 9>&- || status=$?
 exit "$status"

@@ -1,0 +1,698 @@
+// End-to-end test of the Windows program, driven from outside as a user or a screen reader
+// would, with nothing but what any program may use: it starts korvane.exe, finds its window and
+// the controls by their places, reads their texts and fonts, types and clicks, reads colours off
+// the screen and the error box off the desktop, and checks how the program ends.
+//
+//   korvane_driver KORVANE.EXE SCENARIO [SCREENSHOT_FOLDER]
+//   korvane_driver SETUP.EXE install
+// Scenarios: window, show-states, small-screen, dpi-144, install. Exit code 0 when all checks
+// pass; each failed check is printed.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+
+std::string narrow(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length,
+                        nullptr, nullptr);
+    return out;
+}
+
+void check(bool ok, const std::string& what) {
+    if (!ok) {
+        ++failures;
+        std::printf("FAIL: %s\n", what.c_str());
+    } else {
+        std::printf("ok: %s\n", what.c_str());
+    }
+    std::fflush(stdout);
+}
+
+void step(const char* name) {
+    std::printf("== %s\n", name);
+    std::fflush(stdout);
+}
+
+bool wait_for(const std::function<bool()>& condition, int milliseconds = 10000) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (condition()) return true;
+        Sleep(20);
+    }
+    return condition();
+}
+
+std::wstring text_of(HWND hwnd) {
+    wchar_t buffer[4096] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                        5000, &copied);
+    return {buffer, copied};
+}
+
+std::wstring class_of(HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+struct Program {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+
+    Program(const std::wstring& exe, const std::wstring& arguments, int show = -1) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (show >= 0) {
+            startup.dwFlags = STARTF_USESHOWWINDOW;
+            startup.wShowWindow = static_cast<WORD>(show);
+        }
+        std::wstring command = L"\"" + exe + L"\" " + arguments;
+        if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process)) {
+            check(false, "start " + narrow(exe));
+            return;
+        }
+        wait_for(
+            [this] {
+                window = find(L"KorvaneForm", L"Korvane Calculator");
+                return window != nullptr;
+            },
+            30000);
+        check(window != nullptr, "the window appears");
+        WaitForInputIdle(process.hProcess, 5000);
+    }
+    ~Program() {
+        if (process.hProcess == nullptr) return;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 5000);
+        }
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // A top-level window of this process.
+    HWND find(const wchar_t* window_class, const wchar_t* title) const {
+        HWND found = nullptr;
+        while ((found = FindWindowExW(nullptr, found, window_class, title)) != nullptr) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(found, &pid);
+            if (pid == process.dwProcessId) return found;
+        }
+        return nullptr;
+    }
+
+    std::optional<DWORD> exit_code(int milliseconds = 10000) const {
+        if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(milliseconds)) !=
+            WAIT_OBJECT_0)
+            return std::nullopt;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        return code;
+    }
+
+    HWND focus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+        return info.hwndFocus;
+    }
+};
+
+struct Child {
+    HWND hwnd;
+    std::wstring window_class;
+    RECT rect;  // on the form's client area
+};
+
+std::vector<Child> children_of(HWND parent) {
+    std::vector<Child> children;
+    auto* list = &children;
+    EnumChildWindows(
+        parent,
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* out = reinterpret_cast<std::vector<Child>*>(data);
+            RECT rect{};
+            GetWindowRect(hwnd, &rect);
+            MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+            out->push_back({hwnd, class_of(hwnd), rect});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(list));
+    return children;
+}
+
+struct Form {
+    HWND window;
+    std::vector<Child> children;
+    double scale = 1.0;
+
+    explicit Form(HWND hwnd, double scale_ = 1.0)
+        : window(hwnd), children(children_of(hwnd)), scale(scale_) {}
+
+    // The control whose top left corner is at the designed place.
+    HWND at(int left, int top) const {
+        const auto x = static_cast<LONG>(left * scale + 0.5);
+        const auto y = static_cast<LONG>(top * scale + 0.5);
+        for (const Child& child : children) {
+            if (std::abs(child.rect.left - x) <= 1 && std::abs(child.rect.top - y) <= 1)
+                return child.hwnd;
+        }
+        return nullptr;
+    }
+};
+
+constexpr int columns[] = {100, 150, 200, 250, 300, 350};  // STR DEX CON WIS INT CHA on screen
+constexpr int row_tops[] = {50, 70, 90, 110, 130, 150, 170, 190};
+const wchar_t* const races[] = {L"Barbarian:", L"Dwarf:",  L"Elf:",   L"Gnome:",
+                                L"Half-elf:",  L"Hobbit:", L"Human:", L"Troll:"};
+const wchar_t* const headers[] = {L"STR:", L"DEX:", L"CON:", L"WIS:", L"INT:", L"CHA:"};
+// Costs in screen order (STR DEX CON WIS INT CHA).
+constexpr int costs[8][6] = {{5, 8, 7, 18, 18, 10},   {5, 14, 5, 18, 13, 10},
+                             {13, 10, 20, 5, 7, 10},  {20, 7, 20, 5, 5, 10},
+                             {12, 10, 15, 6, 11, 10}, {18, 3, 15, 10, 11, 10},
+                             {11, 8, 13, 6, 14, 10},  {4, 14, 4, 20, 20, 10}};
+constexpr int sums[] = {66, 65, 65, 67, 64, 67, 62, 72};
+
+COLORREF screen_pixel(HWND control, int dx, int dy) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, rect.left + dx, rect.top + dy);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
+bool lime(HWND total) {
+    return screen_pixel(total, 2, 2) == RGB(0, 255, 0);
+}
+
+std::vector<int> lime_rows(const Form& form) {
+    std::vector<int> rows;
+    for (int row = 0; row < 8; ++row) {
+        if (lime(form.at(400, row_tops[row]))) rows.push_back(row);
+    }
+    return rows;
+}
+
+bool bold(HWND control) {
+    auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    LOGFONTW logfont{};
+    return font != nullptr && GetObjectW(font, sizeof(logfont), &logfont) != 0 &&
+           logfont.lfWeight >= FW_BOLD;
+}
+
+void key(WORD vk, bool shift = false, bool ctrl = false, bool alt = false) {
+    std::vector<INPUT> inputs;
+    const auto add = [&inputs](WORD code, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (ctrl) add(VK_CONTROL, false);
+    if (shift) add(VK_SHIFT, false);
+    if (alt) add(VK_MENU, false);
+    add(vk, false);
+    add(vk, true);
+    if (alt) add(VK_MENU, true);
+    if (shift) add(VK_SHIFT, true);
+    if (ctrl) add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(150);
+}
+
+// The modal message box that the program's window owns.
+HWND error_box(const Program& program) {
+    HWND box = nullptr;
+    wait_for([&] {
+        box = program.find(L"#32770", nullptr);
+        return box != nullptr && IsWindowVisible(box);
+    });
+    return box;
+}
+
+std::wstring clipboard_text() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void screenshot(HWND window, const std::wstring& folder, const std::wstring& name) {
+    if (folder.empty()) return;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
+    std::vector<BYTE> pixels(stride * static_cast<DWORD>(height));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+              reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    if (FILE* out = _wfopen((folder + L"\\" + name + L".bmp").c_str(), L"wb")) {
+        std::fwrite(&file, sizeof(file), 1, out);
+        std::fwrite(&info, sizeof(info), 1, out);
+        std::fwrite(pixels.data(), 1, pixels.size(), out);
+        std::fclose(out);
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+void activate(HWND window) {
+    SetForegroundWindow(window);
+    wait_for([window] { return GetForegroundWindow() == window; }, 3000);
+    Sleep(100);
+}
+
+void scenario_window(const std::wstring& exe, const std::wstring& shots) {
+    Program program(exe, L"");
+    if (program.window == nullptr) return;
+    activate(program.window);
+    const Form form(program.window);
+
+    step("the window");
+    RECT frame{};
+    GetWindowRect(program.window, &frame);
+    check(frame.left == 203 && frame.top == 103, "the frame at 203,103");
+    check(frame.right - frame.left == 485 && frame.bottom - frame.top == 249,
+          "the frame 485 x 249");
+    check(text_of(program.window) == L"Korvane Calculator", "the caption");
+    check(form.children.size() == 77, "77 controls, found " + std::to_string(form.children.size()));
+    check(GetClassLongPtrW(program.window, GCLP_HICON) != 0, "the window has the program's icon");
+    const LONG_PTR style = GetWindowLongPtrW(program.window, GWL_STYLE);
+    check((style & (WS_HSCROLL | WS_VSCROLL)) == 0, "no scroll bars at the designed size");
+
+    step("controls by their places");
+    for (int c = 0; c < 6; ++c) {
+        HWND header = form.at(columns[c], 5);
+        check(header != nullptr && text_of(header) == headers[c] && bold(header),
+              "bold column header " + narrow(headers[c]));
+        HWND entry = form.at(columns[c], 20);
+        check(entry != nullptr && class_of(entry) == L"Edit" && text_of(entry) == L"1",
+              "entry under " + narrow(headers[c]) + " holds 1");
+        RECT rect{};
+        GetWindowRect(entry, &rect);
+        check(rect.right - rect.left == 30 && rect.bottom - rect.top == 21, "entry 30 x 21");
+        // Screen readers name an entry after the static text just before it.
+        check(GetWindow(entry, GW_HWNDPREV) == header,
+              "entry under " + narrow(headers[c]) + " follows its header");
+    }
+    HWND sum = form.at(400, 20);
+    check(sum != nullptr && class_of(sum) == L"Button" && text_of(sum) == L"SUM", "the SUM button");
+    for (int r = 0; r < 8; ++r) {
+        HWND header = form.at(26, row_tops[r]);
+        const bool right =
+            header != nullptr && (GetWindowLongPtrW(header, GWL_STYLE) & SS_TYPEMASK) == SS_RIGHT;
+        check(header != nullptr && text_of(header) == races[r] && bold(header) && right,
+              "bold right-aligned row header " + narrow(races[r]));
+        bool cells = true;
+        for (int c = 0; c < 6; ++c) {
+            HWND cell = form.at(columns[c], row_tops[r]);
+            cells = cells && cell != nullptr && text_of(cell) == std::to_wstring(costs[r][c]) &&
+                    !bold(cell) && screen_pixel(cell, 1, 1) == RGB(255, 255, 255);
+        }
+        check(cells, "white cells of " + narrow(races[r]) + " show the costs");
+        HWND total = form.at(400, row_tops[r]);
+        check(total != nullptr && text_of(total) == std::to_wstring(sums[r]) && !lime(total) &&
+                  screen_pixel(total, 1, 1) == RGB(255, 255, 255),
+              "white total of " + narrow(races[r]));
+    }
+    screenshot(program.window, shots, L"window");
+
+    step("focus and keys");
+    HWND str = form.at(100, 20);
+    check(program.focus() == str, "STR has the focus");
+    const LRESULT selection = SendMessageW(str, EM_GETSEL, 0, 0);
+    check(LOWORD(selection) == 0 && HIWORD(selection) == 1, "with its 1 selected");
+    key('4');
+    check(text_of(str) == L"4", "typing 4 replaces it");
+    HWND order[] = {form.at(150, 20),
+                    form.at(200, 20),
+                    form.at(250, 20),
+                    form.at(300, 20),
+                    form.at(350, 20),
+                    sum,
+                    str};
+    const char* names[] = {"DEX", "CON", "WIS", "INT", "CHA", "SUM", "STR (wrapped)"};
+    for (int i = 0; i < 7; ++i) {
+        key(VK_TAB);
+        check(program.focus() == order[i], std::string("Tab goes to ") + names[i]);
+    }
+    key(VK_TAB, true);
+    check(program.focus() == sum, "Shift+Tab on STR goes to SUM");
+    key(VK_TAB);
+    key(VK_TAB, true);
+    check(program.focus() == sum, "Shift+Tab comes back");
+
+    step("SUM");
+    key(VK_SPACE);
+    wait_for([&] { return text_of(form.at(400, 190)) == L"12"; }, 3000);
+    check(text_of(form.at(400, 190)) == L"12", "Space on SUM: Troll's total is 12");
+    wait_for([&] { return lime(form.at(400, 190)); }, 3000);
+    check(lime_rows(form) == std::vector<int>{7}, "only Troll's total is lime");
+    SetWindowTextW(str, L"1");
+    key(VK_RETURN);
+    wait_for([&] { return text_of(form.at(400, 190)) == L"0"; }, 3000);
+    check(text_of(form.at(400, 190)) == L"0", "Enter on SUM runs it again");
+    wait_for([&] { return lime(form.at(400, 50)); }, 3000);
+    check(lime_rows(form) == std::vector<int>{0}, "a tie: the first row, Barbarian, is lime");
+
+    step("Enter and Escape in an entry");
+    key(VK_TAB);
+    check(program.focus() == str, "back in STR");
+    SetWindowTextW(str, L"4");
+    key(VK_RETURN);
+    key(VK_ESCAPE);
+    Sleep(200);
+    check(text_of(form.at(400, 190)) == L"0", "Enter in an entry runs nothing");
+    check(IsWindowVisible(program.window) && program.focus() == str,
+          "Escape leaves the window open and the focus where it was");
+
+    step("the whole sheet to the clipboard");
+    key('C', true, true);
+    const std::wstring table = clipboard_text();
+    check(table.find(L"Barbarian\t") != std::wstring::npos &&
+              table.find(L"\r\n") != std::wstring::npos,
+          "Ctrl+Shift+C copies the table, tab-separated, in lines");
+
+    step("the error box");
+    HWND dex = form.at(150, 20);
+    SetWindowTextW(dex, L"abc");
+    SetWindowTextW(str, L"4");
+    PostMessageW(sum, BM_CLICK, 0, 0);
+    HWND box = error_box(program);
+    check(box != nullptr, "a message box opens");
+    if (box != nullptr) {
+        check(GetWindow(box, GW_OWNER) == program.window, "owned by the window");
+        check(text_of(box) == L"korvane", "titled with the program's name");
+        int buttons = 0;
+        bool ok = false;
+        bool stop_icon = false;
+        std::wstring message;
+        for (const Child& child : children_of(box)) {
+            if (!IsWindowVisible(child.hwnd)) continue;
+            const LONG_PTR kind = GetWindowLongPtrW(child.hwnd, GWL_STYLE);
+            if (child.window_class == L"Button") {
+                ++buttons;
+                ok = text_of(child.hwnd) == L"OK";
+            } else if (child.window_class == L"Static" && (kind & SS_TYPEMASK) == SS_ICON) {
+                stop_icon = reinterpret_cast<HICON>(SendMessageW(child.hwnd, STM_GETICON, 0, 0)) ==
+                            LoadIconW(nullptr, IDI_HAND);
+            } else if (child.window_class == L"Static") {
+                message = text_of(child.hwnd);
+            }
+        }
+        check(message == L"'abc' is not a valid integer value.", "the message: " + narrow(message));
+        check(buttons == 1 && ok, "one OK button");
+        check(stop_icon, "the stop icon");
+        check(!IsWindowEnabled(program.window), "the window is disabled while it is open");
+        // The sheet as far as the computation got: Barbarian's STR cell.
+        check(text_of(form.at(100, 50)) == L"15", "the partly computed sheet stays");
+        screenshot(box, shots, L"error-box");
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+        check(wait_for([&] { return !IsWindow(box); }, 5000), "OK closes it");
+        check(IsWindowEnabled(program.window), "the window is usable again");
+    }
+
+    step("text round trip through the box");
+    // Outside the Basic Multilingual Plane, and right to left: the box shows it exactly,
+    // isolated in a sentence kept left to right.
+    const std::wstring typed = L"\xD834\xDD1E \x05E9\x05DC\x05D5\x05DD";
+    SetWindowTextW(dex, typed.c_str());
+    PostMessageW(sum, BM_CLICK, 0, 0);
+    box = error_box(program);
+    if (box != nullptr) {
+        std::wstring message;
+        for (const Child& child : children_of(box)) {
+            const LONG_PTR kind = GetWindowLongPtrW(child.hwnd, GWL_STYLE);
+            if (child.window_class == L"Static" && (kind & SS_TYPEMASK) != SS_ICON &&
+                IsWindowVisible(child.hwnd))
+                message = text_of(child.hwnd);
+        }
+        check(message == L"\x200E'\x2068" + typed + L"\x2069' is not a valid integer value.",
+              "the typed text whole: " + narrow(message));
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+        wait_for([&] { return !IsWindow(box); }, 5000);
+    } else {
+        check(false, "a message box for the typed text");
+    }
+
+    step("a corrected entry");
+    SetWindowTextW(dex, L"2");
+    SendMessageW(sum, BM_CLICK, 0, 0);
+    wait_for([&] { return lime(form.at(400, 50)); }, 3000);
+    check(text_of(form.at(400, 50)) == L"23" && lime_rows(form) == std::vector<int>{0},
+          "STR 4 and DEX 2: Barbarian's 23 is lime");
+    screenshot(program.window, shots, L"after-sum");
+
+    step("a window smaller than its controls");
+    SetWindowPos(program.window, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER);
+    Sleep(200);
+    const LONG_PTR small = GetWindowLongPtrW(program.window, GWL_STYLE);
+    check((small & WS_HSCROLL) != 0 && (small & WS_VSCROLL) != 0, "both scroll bars show");
+    SendMessageW(program.window, WM_VSCROLL, SB_BOTTOM, 0);
+    RECT client{};
+    GetClientRect(program.window, &client);
+    RECT troll{};
+    GetWindowRect(form.at(400, 190) != nullptr ? form.at(400, 190) : program.window, &troll);
+    const Form scrolled(program.window);
+    check(scrolled.at(26, 190 - (203 - client.bottom)) != nullptr, "scrolling moves all controls");
+    SetWindowPos(program.window, nullptr, 0, 0, 485, 249, SWP_NOMOVE | SWP_NOZORDER);
+    Sleep(200);
+    const LONG_PTR restored = GetWindowLongPtrW(program.window, GWL_STYLE);
+    check((restored & (WS_HSCROLL | WS_VSCROLL)) == 0, "and go when it is large enough again");
+    check(Form(program.window).at(100, 20) == str, "every control back at its place");
+
+    step("close");
+    PostMessageW(program.window, WM_CLOSE, 0, 0);
+    const auto code = program.exit_code();
+    check(code && *code == 0, "closing the window ends the program with exit code 0");
+}
+
+void scenario_show_states(const std::wstring& exe) {
+    {
+        step("-iconic");
+        Program program(exe, L"-iconic");
+        check(program.window && IsIconic(program.window), "minimized");
+        ShowWindow(program.window, SW_RESTORE);
+        Sleep(300);
+        RECT frame{};
+        GetWindowRect(program.window, &frame);
+        check(!IsIconic(program.window) && frame.left == 203 && frame.top == 103,
+              "restored to its normal place");
+        PostMessageW(program.window, WM_CLOSE, 0, 0);
+        check(program.exit_code() == 0u, "exit code 0");
+    }
+    {
+        step("-maximized");
+        Program program(exe, L"-maximized");
+        check(program.window && IsZoomed(program.window), "maximized");
+        activate(program.window);
+        key(VK_F4, false, false, true);
+        check(program.exit_code() == 0u, "Alt+F4 ends it with exit code 0");
+    }
+    {
+        step("a shortcut set to run minimized");
+        Program program(exe, L"", SW_SHOWMINNOACTIVE);
+        check(program.window && IsIconic(program.window), "minimized");
+        // The taskbar's close: the system menu's Close.
+        PostMessageW(program.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        check(program.exit_code() == 0u, "closed from the taskbar with exit code 0");
+    }
+    {
+        step("a shortcut set to run maximized");
+        Program program(exe, L"", SW_SHOWMAXIMIZED);
+        check(program.window && IsZoomed(program.window), "maximized");
+        // The session ends.
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(program.window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                            &answer);
+        check(answer == TRUE, "agrees to end the session");
+        PostMessageW(program.window, WM_ENDSESSION, TRUE, 0);
+        check(program.exit_code() == 0u, "ends with the session, exit code 0");
+    }
+}
+
+void scenario_small_screen(const std::wstring& exe) {
+    Program program(exe, L"");
+    if (program.window == nullptr) return;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{};
+    GetWindowRect(program.window, &frame);
+    check(frame.right - frame.left == 485 && frame.bottom - frame.top == 249,
+          "the frame 485 x 249");
+    check(frame.right == work.right && frame.left == work.right - 485,
+          "moved left just enough: at " + std::to_string(frame.left));
+    check(frame.top == std::min(103L, work.bottom - 249L), "top at " + std::to_string(frame.top));
+    PostMessageW(program.window, WM_CLOSE, 0, 0);
+    check(program.exit_code() == 0u, "exit code 0");
+}
+
+void scenario_dpi(const std::wstring& exe, const std::wstring& shots) {
+    Program program(exe, L"");
+    if (program.window == nullptr) return;
+    const UINT dpi = GetDpiForWindow(program.window);
+    check(dpi == 144, "the window at 144 dpi, found " + std::to_string(dpi));
+    RECT frame{};
+    GetWindowRect(program.window, &frame);
+    check(frame.right - frame.left == 485 && frame.bottom - frame.top == 249,
+          "the frame stays 485 x 249");
+    // The places scale by the font's line height over 13: find it from the SUM button.
+    const Form unscaled(program.window);
+    HWND sum = nullptr;
+    for (const Child& child : unscaled.children)
+        if (child.window_class == L"Button") sum = child.hwnd;
+    RECT sum_rect{};
+    GetWindowRect(sum, &sum_rect);
+    MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&sum_rect), 2);
+    const double scale = sum_rect.left / 400.0;
+    check(scale > 1.3, "controls scaled by " + std::to_string(scale));
+    const Form form(program.window, scale);
+    bool all = true;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 6; ++c)
+            all = all && form.at(columns[c], row_tops[r]) != nullptr &&
+                  text_of(form.at(columns[c], row_tops[r])) == std::to_wstring(costs[r][c]);
+    check(all, "every cell at its scaled place");
+    const LONG_PTR style = GetWindowLongPtrW(program.window, GWL_STYLE);
+    check((style & WS_VSCROLL) != 0 && (style & WS_HSCROLL) != 0,
+          "scroll bars reach what the frame cannot show");
+    HWND header = form.at(100, 5);
+    LOGFONTW bold_font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)), sizeof(bold_font),
+               &bold_font);
+    check(bold_font.lfWeight >= FW_BOLD && std::abs(bold_font.lfHeight) > 16,
+          "headers bold at a larger size: " + std::to_string(bold_font.lfHeight));
+    screenshot(program.window, shots, L"window-144dpi");
+    PostMessageW(program.window, WM_CLOSE, 0, 0);
+    check(program.exit_code() == 0u, "exit code 0");
+}
+
+std::wstring known_folder_path(const std::wstring& variable, const std::wstring& rest) {
+    wchar_t value[MAX_PATH] = {};
+    GetEnvironmentVariableW(variable.c_str(), value, MAX_PATH);
+    return std::wstring(value) + rest;
+}
+
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool uninstall_key() {
+    HKEY key = nullptr;
+    const bool found =
+        RegOpenKeyExW(HKEY_CURRENT_USER,
+                      L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvane", 0,
+                      KEY_READ, &key) == ERROR_SUCCESS;
+    if (found) RegCloseKey(key);
+    return found;
+}
+
+DWORD run_and_wait(const std::wstring& command_line) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    std::wstring command = command_line;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return 9999;
+    WaitForSingleObject(process.hProcess, 120000);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return code;
+}
+
+void scenario_install(const std::wstring& setup) {
+    const std::wstring folder = known_folder_path(L"LOCALAPPDATA", L"\\Programs\\Korvane");
+    const std::wstring program = folder + L"\\korvane.exe";
+    const std::wstring shortcut = known_folder_path(
+        L"APPDATA", L"\\Microsoft\\Windows\\Start Menu\\Programs\\Korvane Calculator.lnk");
+    step("silent install, for this user");
+    check(run_and_wait(L"\"" + setup + L"\" /S") == 0, "the installer ends with exit code 0");
+    check(exists(program), "the program in " + narrow(folder));
+    check(exists(folder + L"\\uninstall.exe"), "its uninstaller beside it");
+    check(exists(shortcut), "a Start menu entry");
+    check(uninstall_key(), "an entry under installed apps");
+    {
+        step("the installed program");
+        Program installed(program, L"");
+        check(installed.window != nullptr, "starts from where it was installed");
+        PostMessageW(installed.window, WM_CLOSE, 0, 0);
+        check(installed.exit_code() == 0u, "and ends with exit code 0");
+    }
+    step("silent uninstall");
+    run_and_wait(L"\"" + folder + L"\\uninstall.exe\" /S");
+    // The uninstaller runs on from a copy of itself, so wait for what it removes.
+    wait_for([&] { return !exists(folder); }, 60000);
+    check(!exists(folder), "the program's folder is gone");
+    check(!exists(shortcut), "the Start menu entry is gone");
+    check(!uninstall_key(), "the installed apps entry is gone");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::puts("usage: korvane_driver PROGRAM SCENARIO [SCREENSHOT_FOLDER]");
+        return 2;
+    }
+    const std::wstring exe = argv[1];
+    const std::wstring scenario = argv[2];
+    const std::wstring shots = argc > 3 ? argv[3] : L"";
+    if (scenario == L"window") {
+        scenario_window(exe, shots);
+    } else if (scenario == L"show-states") {
+        scenario_show_states(exe);
+    } else if (scenario == L"small-screen") {
+        scenario_small_screen(exe);
+    } else if (scenario == L"dpi-144") {
+        scenario_dpi(exe, shots);
+    } else if (scenario == L"install") {
+        scenario_install(exe);
+    } else {
+        std::puts("unknown scenario");
+        return 2;
+    }
+    std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks failed");
+    return failures == 0 ? 0 : 1;
+}
