@@ -2,7 +2,9 @@
 ; the user's own programs folder; a Start menu entry with the program's icon; an entry under
 ; installed apps that uninstalls it. "/S" installs and uninstalls silently.
 ;   makensis -DVERSION=1.0 -DPROGRAM=korvane.exe -DOUTFILE=setup.exe korvane.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program: it needs no 32-bit subsystem (nor, under Wine,
+; wine32).
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma

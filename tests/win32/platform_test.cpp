@@ -225,3 +225,15 @@ TEST(FormWindow, KeepsTheFrameOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormWindow, ShowsTheProgramsIconInBothSizes) {
+    const TForm form;
+    HWND window = form.Window().handle();
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
+}
+
+}  // namespace

@@ -67,6 +67,13 @@ FormWindow::FormWindow() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
     make_fonts(static_cast<int>(GetDpiForWindow(hwnd_)));
+    // The icon at the sizes the title bar and the taskbar show, rather than one shrunk.
+    for (const auto& [kind, metric] :
+         {std::pair<WPARAM, int>{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}}) {
+        const int size = GetSystemMetricsForDpi(metric, static_cast<UINT>(dpi_));
+        HANDLE icon = LoadImageW(instance(), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED);
+        if (icon != nullptr) SendMessageW(hwnd_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 FormWindow::~FormWindow() {
