@@ -587,6 +587,31 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
           "STR 4 and DEX 2: Barbarian's 23 is lime");
     screenshot(program.window, shots, L"after-sum");
 
+    step("a cut number in a tooltip");
+    SetWindowTextW(str, L"2147483647");
+    SendMessageW(sum, BM_CLICK, 0, 0);
+    HWND cut = form.at(100, 50);
+    const std::wstring number = text_of(cut);
+    RECT cell{};
+    GetWindowRect(cut, &cell);
+    SetCursorPos(cell.left + 5, cell.top + 5);
+    SetCursorPos(cell.left + 6, cell.top + 6);
+    HWND tip = nullptr;
+    wait_for(
+        [&] {
+            tip = program.find(L"tooltips_class32", nullptr);
+            return tip != nullptr && IsWindowVisible(tip);
+        },
+        5000);
+    check(number.size() > 6 && tip != nullptr && IsWindowVisible(tip),
+          "hovering the cut number " + narrow(number) + " shows a tooltip");
+    if (tip != nullptr) {
+        check(text_of(tip) == number, "with the whole number: " + narrow(text_of(tip)));
+    }
+    SetCursorPos(0, 0);
+    SetWindowTextW(str, L"4");
+    SendMessageW(sum, BM_CLICK, 0, 0);
+
     step("a window smaller than its controls");
     SetWindowPos(program.window, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER);
     Sleep(200);

@@ -248,10 +248,18 @@ SIZE FormWindow::text_size(const std::wstring& text, bool bold) const {
 
 void FormWindow::loaded() {
     loaded_ = true;
-    rescale(static_cast<int>(GetDpiForWindow(hwnd_)));
+    // The controls stand at their designed places in the window font already: only another
+    // density or font height moves them.
+    const int dpi = static_cast<int>(GetDpiForWindow(hwnd_));
+    if (dpi != dpi_ || line_height_ != TForm::designed_text_height) rescale(dpi);
     std::ranges::stable_sort(tab_order_, {}, &std::pair<int, Win32Control*>::first);
     order_controls();
+    update_scroll_bars();
+    keep_on_screen();
+}
 
+// Tooltips are wanted once the mouse is over the window, not for the first frame.
+void FormWindow::create_tooltips() {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
     tooltip_ =
@@ -268,8 +276,6 @@ void FormWindow::loaded() {
         tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    update_scroll_bars();
-    keep_on_screen();
 }
 
 // The order of the child windows is both the dialog keys' tab order and what screen readers
@@ -278,15 +284,13 @@ void FormWindow::loaded() {
 // follow in creation order.
 void FormWindow::order_controls() {
     std::vector<Win32Control*> order;
-    const auto placed = [&order](Win32Control* control) {
-        return std::ranges::find(order, control) != order.end();
-    };
     for (const auto& [tab_order, control] : tab_order_) {
         if (dynamic_cast<Win32Edit*>(control) != nullptr && !control->accessible_name().empty()) {
             const std::wstring& name = control->accessible_name();
             for (Win32Control* candidate : controls_) {
                 const auto* label = dynamic_cast<Win32Label*>(candidate);
-                if (label == nullptr || placed(candidate)) continue;
+                if (label == nullptr || std::ranges::find(order, candidate) != order.end())
+                    continue;
                 const std::wstring caption = label->wide_caption();
                 if (caption == name || caption == name + L":") {
                     order.push_back(candidate);
@@ -296,9 +300,7 @@ void FormWindow::order_controls() {
         }
         order.push_back(control);
     }
-    for (Win32Control* control : controls_) {
-        if (!placed(control)) order.push_back(control);
-    }
+    // Only these move, to the top; the others keep their creation order below them.
     HWND after = HWND_TOP;
     for (Win32Control* control : order) {
         SetWindowPos(control->handle(), after, 0, 0, 0, 0,
@@ -510,6 +512,7 @@ void FormWindow::on_activate(WPARAM wparam) {
 
 bool FormWindow::pre_translate(MSG& message) {
     if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    if (tooltip_ == nullptr && message.message == WM_MOUSEMOVE) create_tooltips();
     if (message.message == WM_KEYDOWN && message.wParam >= 'A' && message.wParam <= 'Z') {
         const bool ctrl = key_down(VK_CONTROL);
         const bool shift = key_down(VK_SHIFT);

@@ -81,6 +81,7 @@ private:
     void make_fonts(int dpi);
     void rescale(int dpi);
     void order_controls();
+    void create_tooltips();
     void keep_on_screen();
     void update_scroll_bars();
     void scroll_to(POINT position);
