@@ -5,8 +5,9 @@
 //
 //   startup_probe KORVANE.EXE BARE.EXE [ROUNDS]
 
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
