@@ -38,7 +38,7 @@ bool any_affects_direction(std::wstring_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t c = text[i];
         if (high_surrogate(text[i]) && i + 1 < text.size() && low_surrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00U);
             ++i;
         }
         if (affects_direction(c)) return true;

@@ -10,17 +10,19 @@
 
 namespace {
 
+HFONT message_font(HWND owner) {
+    const UINT dpi = owner != nullptr ? GetDpiForWindow(owner) : GetDpiForSystem();
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
 // The message box's own font, at the density of the screen it opens on.
 class MessageFont {
 public:
-    explicit MessageFont(HWND owner) : dc_(GetDC(nullptr)) {
-        const UINT dpi = owner != nullptr ? GetDpiForWindow(owner) : GetDpiForSystem();
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
-        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
-        previous_ = SelectObject(dc_, font_);
-    }
+    explicit MessageFont(HWND owner)
+        : dc_(GetDC(nullptr)), font_(message_font(owner)), previous_(SelectObject(dc_, font_)) {}
     ~MessageFont() {
         SelectObject(dc_, previous_);
         DeleteObject(font_);
@@ -35,8 +37,8 @@ public:
 
 private:
     HDC dc_;
-    HFONT font_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    HFONT font_;
+    HGDIOBJ previous_;
 };
 
 // Half the work area's width and a third of its height leave room for the icon, the button

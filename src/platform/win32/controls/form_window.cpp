@@ -53,17 +53,26 @@ int rounded(double value) {
     return static_cast<int>(std::lround(value));
 }
 
+// Windows passes handles and structures in a message's integer parameters.
+template <class Pointer, class Parameter>
+Pointer pointer_in(Parameter value) {
+    return reinterpret_cast<Pointer>(value);  // NOLINT(performance-no-int-to-ptr)
+}
+
+HWND create_form_window() {
+    register_form_class();
+    return CreateWindowExW(0, form_class, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                           instance(), nullptr);
+}
+
 bool key_down(int key) {
     return GetKeyState(key) < 0;
 }
 
 }  // namespace
 
-FormWindow::FormWindow() {
-    register_form_class();
-    hwnd_ = CreateWindowExW(0, form_class, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                            nullptr, instance(), nullptr);
+FormWindow::FormWindow() : hwnd_(create_form_window()) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
     make_fonts(static_cast<int>(GetDpiForWindow(hwnd_)));
@@ -88,7 +97,7 @@ FormWindow::~FormWindow() {
 // Every message goes through here: nothing thrown may cross the system's message loop.
 LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
                                          LPARAM lparam) noexcept {
-    auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* form = pointer_in<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
     LRESULT result = 0;
     call_handler([&] { result = form->handle_message(message, wparam, lparam); });
@@ -98,7 +107,7 @@ LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND: {
-            const auto control = reinterpret_cast<HWND>(lparam);
+            auto* const control = pointer_in<HWND>(lparam);
             const WORD notification = HIWORD(wparam);
             if (auto* button = dynamic_cast<Win32Button*>(control_of(control))) {
                 if (notification == BN_CLICKED) button->click();
@@ -111,15 +120,15 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_CTLCOLORSTATIC:
-            return color_label(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+            return color_label(pointer_in<HDC>(wparam), pointer_in<HWND>(lparam));
         case WM_CONTEXTMENU:
-            show_popup_menu(reinterpret_cast<HWND>(wparam),
+            show_popup_menu(pointer_in<HWND>(wparam),
                             POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
             return 0;
         case WM_NOTIFY: {
-            auto* header = reinterpret_cast<NMHDR*>(lparam);
+            auto* header = pointer_in<NMHDR*>(lparam);
             if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) {
-                on_tooltip_text(*reinterpret_cast<NMTTDISPINFOW*>(lparam));
+                on_tooltip_text(*pointer_in<NMTTDISPINFOW*>(lparam));
             }
             return 0;
         }
@@ -147,7 +156,7 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_DPICHANGED: {
             // The frame keeps its size, as it does when the window is made; only the places
             // and fonts follow the new density.
-            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            const auto* suggested = pointer_in<const RECT*>(lparam);
             rescale(LOWORD(wparam));
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -481,8 +490,7 @@ void FormWindow::show_popup_menu(HWND control, POINT at) {
 
 // Only a caption cut by its box has a tooltip: the whole caption.
 void FormWindow::on_tooltip_text(NMTTDISPINFOW& info) {
-    const auto* label =
-        dynamic_cast<Win32Label*>(control_of(reinterpret_cast<HWND>(info.hdr.idFrom)));
+    const auto* label = dynamic_cast<Win32Label*>(control_of(pointer_in<HWND>(info.hdr.idFrom)));
     info.szText[0] = L'\0';
     info.lpszText = info.szText;
     if (label == nullptr || !label->cut()) return;

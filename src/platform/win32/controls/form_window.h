@@ -92,7 +92,7 @@ private:
     void on_tooltip_text(NMTTDISPINFOW& info);
     void on_activate(WPARAM wparam);
 
-    HWND hwnd_ = nullptr;
+    HWND hwnd_;
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
     HFONT bold_font_ = nullptr;

@@ -17,6 +17,8 @@ Win32Control::Win32Control(FormWindow& form, const wchar_t* window_class, DWORD 
     : form_(form),
       hwnd_(CreateWindowExW(ex_style, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                             form.handle(),
+                            // A child window's menu handle is its identifier.
+                            // NOLINTNEXTLINE(performance-no-int-to-ptr)
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.next_control_id())),
                             GetModuleHandleW(nullptr), nullptr)) {}
 

@@ -6,7 +6,7 @@
 // SS_NOTIFY: the label takes the mouse, so its tooltip and context menu find it.
 Win32Label::Win32Label(FormWindow& form)
     : Win32Control(form, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0) {
-    fonts_changed();
+    take_font();
 }
 
 void Win32Label::SetBounds(int left, int top, int width, int height) {
@@ -57,6 +57,10 @@ void Win32Label::SetBold(bool bold) {
 }
 
 void Win32Label::fonts_changed() {
+    take_font();
+}
+
+void Win32Label::take_font() {
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font(bold_)), TRUE);
     adjust_bounds();
 }

@@ -40,6 +40,7 @@ public:
     std::wstring wide_caption() const { return window_text(); }
 
 private:
+    void take_font();
     void adjust_bounds();
 
     std::optional<TColor> color_;
