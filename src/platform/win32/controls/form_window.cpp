@@ -72,7 +72,9 @@ bool key_down(int key) {
 
 }  // namespace
 
-FormWindow::FormWindow() : hwnd_(create_form_window()) {
+// Text is measured on a memory device context of our own: a window's would cost a call to the
+// window system for every measure.
+FormWindow::FormWindow() : hwnd_(create_form_window()), measure_dc_(CreateCompatibleDC(nullptr)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
     make_fonts(static_cast<int>(GetDpiForWindow(hwnd_)));
@@ -89,6 +91,7 @@ FormWindow::~FormWindow() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
     if (tooltip_ != nullptr) DestroyWindow(tooltip_);
+    DeleteDC(measure_dc_);
     DeleteObject(font_);
     DeleteObject(bold_font_);
     for (const auto& [color, brush] : brushes_) DeleteObject(brush);
@@ -209,12 +212,11 @@ void FormWindow::make_fonts(int dpi) {
     const int pixels = MulDiv(TForm::designed_font_pixels, dpi, TForm::designed_dpi);
     if (font_ != nullptr) DeleteObject(font_);
     font_ = make_font(pixels, false);
-    HDC dc = GetDC(hwnd_);
+    HDC dc = measure_dc_;
     HGDIOBJ previous = SelectObject(dc, font_);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
-    ReleaseDC(hwnd_, dc);
     line_height_ = metrics.tmHeight;
     int bold_pixels = pixels;
     if (loaded_ && line_height_ != TForm::designed_text_height) {
@@ -241,7 +243,7 @@ void FormWindow::rescale(int dpi) {
 }
 
 SIZE FormWindow::text_size(const std::wstring& text, bool bold) const {
-    HDC dc = GetDC(hwnd_);
+    HDC dc = measure_dc_;
     HGDIOBJ previous = SelectObject(dc, font(bold));
     SIZE size{0, 0};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -251,7 +253,6 @@ SIZE FormWindow::text_size(const std::wstring& text, bool bold) const {
         size.cy = metrics.tmHeight;
     }
     SelectObject(dc, previous);
-    ReleaseDC(hwnd_, dc);
     return size;
 }
 

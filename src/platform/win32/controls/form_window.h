@@ -93,6 +93,7 @@ private:
     void on_activate(WPARAM wparam);
 
     HWND hwnd_;
+    HDC measure_dc_;
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
     HFONT bold_font_ = nullptr;
