@@ -102,28 +102,35 @@ def extents(accessible):
 
 def expect_tree(window):
     """The window holds its client area and no hidden scroll bars; the client area lists its
-    controls in screen order and the table in place of the grid; the table has the races as
-    row headers, the attributes in screen order and "Total" as column headers, and each cell
-    knows its row and column."""
+    controls and the table's headers in screen order, the row headers just before the table,
+    which stands in place of its cells; the table has the races as row headers, the attributes
+    in screen order and "Total" as column headers, its children are its cells row by row, and
+    each cell knows its row and column."""
     children = list(window)
     if [c.getRoleName() for c in children] != ["filler"]:
         fail(f"the window holds {[(c.getRoleName(), extents(c)) for c in children]}")
     client = children[0]
     listed = [(c.getRoleName(), c.name) for c in client]
-    screen = (["label"] * 6 + ["text"] * 6 + ["push button", "table"])
+    screen = (["label"] * 6 + ["table column header"] + ["text"] * 6 + ["push button"] +
+              ["table row header"] * len(RACES) + ["table"])
     # Headers named without the colon their captions show.
-    names = [*SCREEN_ATTRIBUTES, *SCREEN_ATTRIBUTES, "SUM", ""]
+    names = [*SCREEN_ATTRIBUTES, "Total", *SCREEN_ATTRIBUTES, "SUM", *RACES, ""]
     if listed != list(zip(screen, names)):
         fail(f"the client area lists {listed}")
-    places = [extents(c)[:2] for c in client]
+    places = [extents(c)[:2] for c in client if c.getRoleName() != "table row header"]
     if places != sorted(places, key=lambda p: (p[1], p[0])):
         fail(f"the client area is not in screen order: {places}")
+    for index, accessible in enumerate(client):
+        if accessible.getIndexInParent() != index or accessible.parent != client:
+            fail(f"{accessible.name!r} is not child {index} of the client area")
     for accessible in descendants(window):
         if accessible.getState().contains(pyatspi.STATE_SHOWING) and 0 in extents(accessible)[2:]:
             fail(f"{accessible.getRoleName()} {accessible.name!r} has no size")
 
     table = client[len(names) - 1]
     grid = table.queryTable()
+    if table.childCount != len(RACES) * (len(SCREEN_ATTRIBUTES) + 1):
+        fail(f"the table has {table.childCount} children")
     columns = [*SCREEN_ATTRIBUTES, "Total"]
     if (grid.nRows, grid.nColumns) != (len(RACES), len(columns)):
         fail(f"the table is {grid.nRows} x {grid.nColumns}")
@@ -139,6 +146,8 @@ def expect_tree(window):
             want = f"{race} {'total' if column == 'Total' else column}"
             index = cell.getIndexInParent()
             if (cell.name, cell.getRoleName()) != (want, "table cell") or \
+                    index != r * grid.nColumns + c or grid.getIndexAt(r, c) != index or \
+                    tuple(grid.getRowColumnExtentsAtIndex(index)) != (True, r, c, 1, 1, False) or \
                     (grid.getRowAtIndex(index), grid.getColumnAtIndex(index)) != (r, c) or \
                     table[index] != cell or cell.getState().contains(pyatspi.STATE_FOCUSABLE):
                 fail(f"cell {r}, {c}: {cell.getRoleName()} {cell.name!r} at index {index}")

@@ -1,7 +1,5 @@
 #include "platform/qt/accessibility/edit_accessible.h"
 
-#include <algorithm>
-
 #include "platform/qt/controls/qt_edit.h"
 
 EditAccessible::EditAccessible(QtEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
@@ -10,20 +8,16 @@ QtEdit* EditAccessible::edit() const {
     return static_cast<QtEdit*>(widget());
 }
 
-std::pair<int, int> EditAccessible::range(int start, int end) const {
-    const int size = characterCount();
-    if (end < 0) end = size;
-    start = std::clamp(start, 0, size);
-    end = std::clamp(end, 0, size);
-    return std::minmax(start, end);
+QString EditAccessible::whole_text() const {
+    return edit()->text();
 }
 
 QString EditAccessible::text(QAccessible::Text kind) const {
     switch (kind) {
         case QAccessible::Name:
-            return widget()->accessibleName();
+            return accessible_text(widget()->accessibleName());
         case QAccessible::Value:
-            return edit()->text();
+            return accessible_text(edit()->text());
         default:
             return QAccessibleWidget::text(kind);
     }
@@ -31,7 +25,7 @@ QString EditAccessible::text(QAccessible::Text kind) const {
 
 void EditAccessible::setText(QAccessible::Text kind, const QString& text) {
     if (kind == QAccessible::Value) {
-        edit()->setText(text);
+        if (!edit()->isReadOnly()) replace(0, edit()->text().size(), text);
     } else {
         QAccessibleWidget::setText(kind, text);
     }
@@ -57,8 +51,9 @@ void EditAccessible::selection(int selectionIndex, int* startOffset, int* endOff
     *startOffset = 0;
     *endOffset = 0;
     if (selectionIndex != 0 || !edit()->hasSelectedText()) return;
-    *startOffset = edit()->selectionStart();
-    *endOffset = edit()->selectionEnd();
+    const CodePointIndex& index = characters();
+    *startOffset = index.character(edit()->selectionStart());
+    *endOffset = index.character(edit()->selectionEnd());
 }
 
 int EditAccessible::selectionCount() const {
@@ -75,43 +70,42 @@ void EditAccessible::removeSelection(int selectionIndex) {
 
 void EditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex != 0) return;
-    const auto [start, end] = range(startOffset, endOffset);
-    edit()->setSelection(start, end - start);
+    const auto [start, end] = utf16_range(startOffset, endOffset);
+    edit()->setSelection(static_cast<int>(start), static_cast<int>(end - start));
 }
 
 int EditAccessible::cursorPosition() const {
-    return edit()->cursorPosition();
+    return characters().character(edit()->cursorPosition());
 }
 
 void EditAccessible::setCursorPosition(int position) {
-    edit()->setCursorPosition(position);
-}
-
-QString EditAccessible::text(int startOffset, int endOffset) const {
-    const auto [start, end] = range(startOffset, endOffset);
-    return edit()->text().mid(start, end - start);
-}
-
-int EditAccessible::characterCount() const {
-    return static_cast<int>(edit()->text().size());
+    const CodePointIndex& index = characters();
+    edit()->setCursorPosition(
+        static_cast<int>(index.utf16(insert_position(position, index.count()))));
 }
 
 QRect EditAccessible::characterRect(int offset) const {
-    if (offset < 0 || offset >= characterCount()) return {};
-    const QRect local = edit()->character_rect(offset);
+    // Cheap before anything else: Qt 6.4's bridge asks for each offset of a range, in range
+    // or not.
+    if (offset < 0) return {};
+    const CodePointIndex& index = characters();
+    if (offset >= index.count()) return {};
+    const QRect local = edit()->character_rect(static_cast<int>(index.utf16(offset)),
+                                               static_cast<int>(index.units(offset)));
     return {widget()->mapToGlobal(local.topLeft()), local.size()};
 }
 
 int EditAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = widget()->mapFromGlobal(point);
     if (!widget()->rect().contains(local)) return -1;
-    return edit()->cursorPositionAt(local);
+    return characters().character(edit()->cursorPositionAt(local));
 }
 
 void EditAccessible::scrollToSubstring(int startIndex, int endIndex) {
     // Moving the caret is what scrolls a line edit; the end first, so the start stays in view.
-    edit()->setCursorPosition(range(startIndex, endIndex).second);
-    edit()->setCursorPosition(range(startIndex, endIndex).first);
+    const auto [start, end] = utf16_range(startIndex, endIndex);
+    edit()->setCursorPosition(static_cast<int>(end));
+    edit()->setCursorPosition(static_cast<int>(start));
 }
 
 QString EditAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {
@@ -125,13 +119,21 @@ void EditAccessible::deleteText(int startOffset, int endOffset) {
 }
 
 void EditAccessible::insertText(int offset, const QString& text) {
-    replaceText(offset, offset, text);
+    const CodePointIndex& index = characters();
+    const qsizetype at = index.utf16(insert_position(offset, index.count()));
+    // Both InsertText and PasteText come this way; only the bridge's own padding holds a NUL.
+    replace(at, at, bridge_inserted_text(text));
 }
 
 void EditAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    const auto [start, end] = utf16_range(startOffset, endOffset);
+    replace(start, end, text);
+}
+
+void EditAccessible::replace(qsizetype start, qsizetype end, const QString& text) {
     if (edit()->isReadOnly()) return;
-    const auto [start, end] = range(startOffset, endOffset);
+    const qsizetype room = edit()->maxLength() - (edit()->text().size() - (end - start));
     // As typing would: through the entry's own editing, so that its undo and its events follow.
-    edit()->setSelection(start, end - start);
-    edit()->insert(text);
+    edit()->setSelection(static_cast<int>(start), static_cast<int>(end - start));
+    edit()->insert(fitted_text(text, room));
 }

@@ -3,15 +3,17 @@
 #include <QAccessibleWidget>
 #include <QScrollBar>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/accessibility/table_accessible.h"
+#include "platform/qt/controls/announcer.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_label.h"
 
 namespace {
 
-// The window: the client area, and the scroll bars while they show.
+// The window: the client area, the scroll bars and the notification while they show.
 class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
@@ -38,11 +40,18 @@ private:
             // The bar sits in a container of Qt's, which shows and hides with it.
             if (bar->isVisible()) all.push_back(bar->parentWidget());
         }
+        // A notification while it shows: it names the window as its parent.
+        for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (dynamic_cast<Announcer*>(child) != nullptr && !child->isHidden()) {
+                all.push_back(child);
+            }
+        }
         return all;
     }
 };
 
-// The client area: its controls and the table, in screen order, top to bottom and left to right.
+// The client area: its controls, the table in place of its cells and the table's headers, in
+// screen order, top to bottom and left to right; the row headers come just before the table.
 class ClientAccessible : public QAccessibleWidget {
 public:
     ClientAccessible(QWidget* client, FormWindow* form)
@@ -67,16 +76,23 @@ public:
 private:
     std::vector<QAccessibleInterface*> children() const {
         std::vector<std::pair<QRect, QAccessibleInterface*>> placed;
+        const auto in_client = [this](const QRect& global) {
+            return QRect(widget()->mapFromGlobal(global.topLeft()), global.size());
+        };
+        TableAccessible* table = table_accessible(*form_);
+        const QRect table_place = table != nullptr ? in_client(table->rect()) : QRect();
         for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control->isHidden() || placed_in_table(control)) continue;
+            const auto place = place_in_table(control);
+            if (control->isHidden() || (place && place->column >= 0)) continue;
             if (QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control)) {
-                placed.emplace_back(control->geometry(), item);
+                placed.emplace_back(place ? table_place : control->geometry(), item);
             }
         }
-        if (QAccessibleInterface* table = table_accessible(*form_)) {
-            const QRect bounds = table->rect();
-            placed.emplace_back(QRect(widget()->mapFromGlobal(bounds.topLeft()), bounds.size()),
-                                table);
+        if (table != nullptr) {
+            placed.emplace_back(table_place, table);
+            for (QAccessibleInterface* header : table->named_headers()) {
+                placed.emplace_back(in_client(header->rect()), header);
+            }
         }
         std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
             return std::pair(a.first.top(), a.first.left()) <
@@ -88,10 +104,10 @@ private:
         return all;
     }
 
-    // A label of the table is listed as the table's child, not the client area's.
-    bool placed_in_table(QWidget* control) const {
+    // Where a label stands in the table: a cell is the table's child, not the client area's.
+    std::optional<TableLayout::Place> place_in_table(QWidget* control) const {
         const auto* label = dynamic_cast<const QtLabel*>(control);
-        return label != nullptr && form_->table_layout().place_of(label).has_value();
+        return label != nullptr ? form_->table_layout().place_of(label) : std::nullopt;
     }
 
     FormWindow* form_;

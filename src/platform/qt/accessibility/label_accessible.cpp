@@ -1,7 +1,6 @@
 #include "platform/qt/accessibility/label_accessible.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 
 #include "platform/qt/accessibility/table_accessible.h"
 #include "platform/qt/controls/form_window.h"
@@ -17,9 +16,10 @@ QString LabelAccessible::caption() const {
 QString LabelAccessible::text(QAccessible::Text kind) const {
     switch (kind) {
         case QAccessible::Name:
-            return widget()->accessibleName().isEmpty() ? caption() : widget()->accessibleName();
+            return accessible_text(
+                widget()->accessibleName().isEmpty() ? caption() : widget()->accessibleName());
         case QAccessible::Value:
-            return caption();
+            return accessible_text(caption());
         case QAccessible::Description:
             // Not the tooltip, which repeats a cut caption.
             return widget()->accessibleDescription();
@@ -43,6 +43,14 @@ void* LabelAccessible::interface_cast(QAccessible::InterfaceType type) {
         return where && where->column >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
                                            : nullptr;
     }
+    if (type == QAccessible::TableInterface) {
+        // Qt 6.4: the bridge takes Table calls on a table cell too, then dereferences the
+        // cell's table interface unchecked; a cell answers them as its table.
+        const auto where = place();
+        return where && where->column >= 0
+                   ? table_accessible(*form())->interface_cast(QAccessible::TableInterface)
+                   : nullptr;
+    }
     return QAccessibleWidget::interface_cast(type);
 }
 
@@ -64,7 +72,9 @@ QAccessible::Role LabelAccessible::role() const {
 }
 
 QAccessibleInterface* LabelAccessible::parent() const {
-    if (place()) return table_accessible(*form());
+    // A row header stays a child of the client area, beside the column headers.
+    const auto where = place();
+    if (where && where->column >= 0) return table_accessible(*form());
     return QAccessibleWidget::parent();
 }
 
@@ -105,16 +115,8 @@ void LabelAccessible::selection(int /*selectionIndex*/, int* startOffset, int* e
     *endOffset = 0;
 }
 
-QString LabelAccessible::text(int startOffset, int endOffset) const {
-    const QString whole = caption();
-    const int size = static_cast<int>(whole.size());
-    const int start = std::clamp(startOffset, 0, size);
-    const int end = endOffset < 0 ? size : std::clamp(endOffset, start, size);
-    return whole.mid(start, end - start);
-}
-
-int LabelAccessible::characterCount() const {
-    return static_cast<int>(caption().size());
+QString LabelAccessible::whole_text() const {
+    return caption();
 }
 
 int LabelAccessible::caption_left() const {
@@ -127,23 +129,30 @@ int LabelAccessible::caption_left() const {
 }
 
 QRect LabelAccessible::characterRect(int offset) const {
-    const QString whole = caption();
-    if (offset < 0 || offset >= whole.size()) return {};
+    // Cheap before anything else: Qt 6.4's bridge asks for each offset of a range, in range
+    // or not.
+    if (offset < 0) return {};
+    const CodePointIndex& index = characters();
+    if (offset >= index.count()) return {};
+    const QString& whole = index.text();
     const QFontMetrics metrics(widget()->font());
-    const int left = caption_left() + metrics.horizontalAdvance(whole.left(offset));
+    const qsizetype at = index.utf16(offset);
+    const int left = caption_left() + metrics.horizontalAdvance(whole.left(at));
     const QRect local(left, widget()->contentsRect().top(),
-                      metrics.horizontalAdvance(whole.at(offset)), metrics.height());
+                      metrics.horizontalAdvance(whole.mid(at, index.units(offset))),
+                      metrics.height());
     return {widget()->mapToGlobal(local.topLeft()), local.size()};
 }
 
 int LabelAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = widget()->mapFromGlobal(point);
-    const QString whole = caption();
+    const CodePointIndex& index = characters();
     const QFontMetrics metrics(widget()->font());
     const int left = caption_left();
     int right = left;
-    for (int offset = 0; offset < whole.size(); ++offset) {
-        right += metrics.horizontalAdvance(whole.at(offset));
+    for (int offset = 0; offset < index.count(); ++offset) {
+        right +=
+            metrics.horizontalAdvance(index.text().mid(index.utf16(offset), index.units(offset)));
         if (local.x() < right) return local.x() >= left ? offset : -1;
     }
     return -1;

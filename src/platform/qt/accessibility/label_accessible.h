@@ -19,9 +19,10 @@ class LabelAccessible : public QAccessibleWidget,
 public:
     explicit LabelAccessible(QtLabel* label);
 
+    using OneLineTextInterface::text;
     QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
-    // In its window's table, a label is a cell or a row header, a child of the table.
+    // In its window's table, a label is a cell, a child of the table, or a row header.
     QAccessible::Role role() const override;
     QAccessibleInterface* parent() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -44,12 +45,13 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int /*position*/) override {}
 
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+protected:
+    QString whole_text() const override;
 
 private:
     QString caption() const;

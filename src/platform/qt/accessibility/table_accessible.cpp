@@ -19,7 +19,10 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return table_->window(); }
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return table_; }
+    // A child of the area, listed there in screen order, not of the table.
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(area_);
+    }
     QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
@@ -44,6 +47,50 @@ private:
     QWidget* area_;
 };
 
+// Qt 6.4: the bridge dereferences cellAt() unchecked in GetRowColumnExtentsAtIndex,
+// GetRowExtentAt, GetColumnExtentAt, IsSelected and GetRowHeader, for any row and column a
+// client sends. Where there is no cell the table answers with this one: in no row or column,
+// spanning nothing, never selected, with no headers and no place in the tree.
+class NoCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    explicit NoCellAccessible(TableAccessible* table) : table_(table) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return table_->window(); }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return nullptr; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QString text(QAccessible::Text /*kind*/) const override { return {}; }
+    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return -1; }
+    int rowIndex() const override { return -1; }
+    int columnExtent() const override { return 0; }
+    int rowExtent() const override { return 0; }
+    QAccessibleInterface* table() const override { return nullptr; }
+
+private:
+    TableAccessible* table_;
+};
+
 }  // namespace
 
 TableAccessible::TableAccessible(const TableLayout& grid, QWidget* area)
@@ -66,18 +113,16 @@ TableAccessible::TableAccessible(const TableLayout& grid, QWidget* area)
         // Qt's accessibility cache owns what is registered; the destructor unregisters it.
         // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
         named_headers_[column] = QAccessible::registerAccessibleInterface(header);
-        children_.push_back(nullptr);
     }
-    for (std::size_t row = 0; row < grid.row_headers.size(); ++row) {
-        children_.push_back(widget_of(grid.row_headers[row]));
-        for (TLabel* cell : grid.cells[row]) children_.push_back(widget_of(cell));
-    }
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+    no_cell_ = QAccessible::registerAccessibleInterface(new NoCellAccessible(this));
 }
 
 TableAccessible::~TableAccessible() {
     for (const QAccessible::Id id : named_headers_) {
         if (id != 0) QAccessible::deleteAccessibleInterface(id);
     }
+    QAccessible::deleteAccessibleInterface(no_cell_);
 }
 
 QWindow* TableAccessible::window() const {
@@ -97,20 +142,13 @@ QAccessibleInterface* TableAccessible::parent() const {
 }
 
 QAccessibleInterface* TableAccessible::child(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    if (QWidget* control = children_[static_cast<std::size_t>(index)]) {
-        return QAccessible::queryAccessibleInterface(control);
-    }
-    // The named headers come first, in column order.
-    int named = -1;
-    for (const QAccessible::Id id : named_headers_) {
-        if (id != 0 && ++named == index) return QAccessible::accessibleInterface(id);
-    }
-    return nullptr;
+    const int columns = columnCount();
+    if (index < 0 || index >= childCount() || columns == 0) return nullptr;
+    return cellAt(index / columns, index % columns);
 }
 
 int TableAccessible::childCount() const {
-    return static_cast<int>(children_.size());
+    return rowCount() * columnCount();
 }
 
 int TableAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -126,9 +164,11 @@ QString TableAccessible::text(QAccessible::Text /*kind*/) const {
 }
 
 QRect TableAccessible::rect() const {
+    // Over its row headers too, as the table is seen on the screen.
     QRect bounds;
-    for (QWidget* control : children_) {
-        if (control != nullptr) bounds |= control->geometry();
+    for (std::size_t row = 0; row < grid_.cells.size(); ++row) {
+        if (row < grid_.row_headers.size()) bounds |= widget_of(grid_.row_headers[row])->geometry();
+        for (TLabel* cell : grid_.cells[row]) bounds |= widget_of(cell)->geometry();
     }
     return {area_->mapToGlobal(bounds.topLeft()), bounds.size()};
 }
@@ -146,7 +186,9 @@ void* TableAccessible::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QAccessibleInterface* TableAccessible::cellAt(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
+        return QAccessible::accessibleInterface(no_cell_);
+    }
     return QAccessible::queryAccessibleInterface(
         widget_of(grid_.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]));
 }
@@ -173,6 +215,14 @@ QAccessibleInterface* TableAccessible::column_header(int column) const {
         return QAccessible::queryAccessibleInterface(widget_of(control));
     }
     return QAccessible::accessibleInterface(named_headers_[index]);
+}
+
+std::vector<QAccessibleInterface*> TableAccessible::named_headers() const {
+    std::vector<QAccessibleInterface*> headers;
+    for (const QAccessible::Id id : named_headers_) {
+        if (id != 0) headers.push_back(QAccessible::accessibleInterface(id));
+    }
+    return headers;
 }
 
 QString TableAccessible::columnDescription(int column) const {

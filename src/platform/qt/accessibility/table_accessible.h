@@ -1,8 +1,10 @@
 #pragma once
 
-// What assistive technology sees of a form's TableLayout: one table whose children are the
-// named column headers, then row by row the row header and the cells; the header labels head
-// their columns. The labels keep their places, their looks and their tab order.
+// What assistive technology sees of a form's TableLayout: one table whose children are its
+// cells alone, row by row, so that a child's index is row * columns + column, the one mapping
+// AT-SPI's index calls agree on. The headers are children of the area the table stands on, as
+// the column-header labels already are; they head their rows and columns. The labels keep
+// their places, their looks and their tab order.
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -41,6 +43,7 @@ public:
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
+    // Every row and column has an answer: outside the table, a cell that stands nowhere.
     QAccessibleInterface* cellAt(int row, int column) const override;
     int selectedCellCount() const override;
     QList<QAccessibleInterface*> selectedCells() const override;
@@ -62,14 +65,14 @@ public:
 
     // The header of a column: its control's accessible, or the named header's.
     QAccessibleInterface* column_header(int column) const;
+    // The column headers that have no label, in column order; children of the area.
+    std::vector<QAccessibleInterface*> named_headers() const;
 
 private:
     const TableLayout& grid_;
     QWidget* area_;
-    // The children: the named column headers (a null control), then row by row the row header
-    // and the cells.
-    std::vector<QWidget*> children_;
     std::vector<QAccessible::Id> named_headers_;  // by column; 0 where the column has a control
+    QAccessible::Id no_cell_ = 0;
 };
 
 // The table of `form`'s TableLayout, made and registered when first asked for; null when the

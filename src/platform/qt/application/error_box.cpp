@@ -3,9 +3,12 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStringView>
 #include <algorithm>
+
+#include "platform/qt/accessibility/text_boundaries.h"
 
 namespace {
 
@@ -139,10 +142,14 @@ void ErrorBox::set_message(const QString& message) {
     const QSize room(available.width() / 2, available.height() / 3);
     const DisplayedMessage shown = displayed_message(message, QFontMetrics(font()), room);
     setText(shown.text);
+    // Screen readers get the text whole: a NUL would end it on the bus.
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setAccessibleName(accessible_text(shown.text));
+    }
     // Dropped first, so that details expanded for an earlier message start collapsed.
     setDetailedText(QString());
     setDetailedText(shown.shortened ? message : QString());
-    setAccessibleDescription(shown.shortened ? message : QString());
+    setAccessibleDescription(shown.shortened ? accessible_text(message) : QString());
 }
 
 void ErrorBox::showEvent(QShowEvent* event) {

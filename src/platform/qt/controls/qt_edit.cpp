@@ -65,12 +65,38 @@ void QtEdit::focusInEvent(QFocusEvent* event) {
     }
 }
 
-QRect QtEdit::character_rect(int offset) const {
-    // The caret's box tells where the text starts, however far it has scrolled.
-    const QFontMetrics metrics(font());
+QRect QtEdit::character_rect(int offset, int units) const {
     const QString whole = text();
-    const QRect caret = cursorRect();
-    const int origin = caret.center().x() - metrics.horizontalAdvance(whole.left(cursorPosition()));
-    const int left = origin + metrics.horizontalAdvance(whole.left(offset));
-    return {left, caret.top(), metrics.horizontalAdvance(whole.mid(offset, 1)), caret.height()};
+    if (!whole.isSharedWith(edges_.text) || whole.size() != edges_.text.size() ||
+        edges_.cursor != cursorPosition() || edges_.width != width() || edges_.font != font()) {
+        // One pass over the text, a character at a time (kerning aside, as the field draws it).
+        const QFontMetricsF metrics(font());
+        edges_.text = whole;
+        edges_.cursor = cursorPosition();
+        edges_.width = width();
+        edges_.font = font();
+        edges_.left.assign(static_cast<std::size_t>(whole.size()) + 1, 0);
+        qreal x = 0;
+        for (qsizetype i = 0; i < whole.size();) {
+            const qsizetype size = whole.at(i).isHighSurrogate() && i + 1 < whole.size() &&
+                                           whole.at(i + 1).isLowSurrogate()
+                                       ? 2
+                                       : 1;
+            edges_.left[static_cast<std::size_t>(i)] = qRound(x);
+            x += size == 1 ? metrics.horizontalAdvance(whole.at(i))
+                           : metrics.horizontalAdvance(whole.mid(i, size));
+            if (size == 2) edges_.left[static_cast<std::size_t>(i) + 1] = qRound(x);
+            i += size;
+        }
+        edges_.left.back() = qRound(x);
+        // The caret's box tells where the text starts, however far it has scrolled.
+        edges_.caret = cursorRect();
+        edges_.origin =
+            edges_.caret.center().x() - edges_.left[static_cast<std::size_t>(cursorPosition())];
+    }
+    if (offset < 0 || units < 1 || offset + units > whole.size()) return {};
+    const int left = edges_.left[static_cast<std::size_t>(offset)];
+    const int right =
+        edges_.left[static_cast<std::size_t>(offset) + static_cast<std::size_t>(units)];
+    return {edges_.origin + left, edges_.caret.top(), right - left, edges_.caret.height()};
 }

@@ -5,10 +5,12 @@
 // program; a mouse click places the caret instead. Its selection is hidden while it is not
 // focused (HideSelection): kept, but not drawn.
 
+#include <QFont>
 #include <QLineEdit>
 #include <QRect>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/t_controls.h"
 #include "platform/qt/controls/qt_control.h"
@@ -23,8 +25,10 @@ public:
     // The height the font gives the field: its line height plus the border and margins.
     int font_height() const;
 
-    // Where the character at `offset` is drawn, in the field's coordinates.
-    QRect character_rect(int offset) const;
+    // Where the `units` UTF-16 units at `offset` (one character) are drawn, in the field's
+    // coordinates. Cheap for one text after the first call: a client asks for each character of
+    // a long text in turn.
+    QRect character_rect(int offset, int units = 1) const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -32,4 +36,17 @@ protected:
 
 private:
     void show_selection(bool shown);
+
+    // Left edges of every UTF-16 offset of `text`, measured from the text's start, and where
+    // the text starts in the field, for the text, caret, width and font they were made for.
+    struct CharacterEdges {
+        QString text;
+        int cursor = -1;
+        int width = -1;
+        QFont font;
+        std::vector<int> left;
+        QRect caret;
+        int origin = 0;
+    };
+    mutable CharacterEdges edges_;
 };

@@ -80,6 +80,7 @@ struct OpenBox {
     QString text;
     QString details;
     QString description;
+    QString label_name;  // what screen readers get of the message
     QSize size;
     QFont font;
     QWidget* owner = nullptr;
@@ -102,7 +103,10 @@ OpenBox show(const QString& message) {
                           seen.font = box.font();
                           seen.owner = box.parentWidget();
                           auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-                          if (label != nullptr) seen.message_image = label->grab().toImage();
+                          if (label != nullptr) {
+                              seen.message_image = label->grab().toImage();
+                              seen.label_name = label->accessibleName();
+                          }
                       });
     return seen;
 }
@@ -160,6 +164,13 @@ private slots:
         });
         plain.exec();
         QCOMPARE(box.size, plain_size);
+    }
+
+    void a_nul_reaches_screen_readers_as_a_symbol() {
+        const QString message = conversion_message(QString("12") + QChar(0) + "3 4");
+        const OpenBox box = show(message);
+        QCOMPARE(box.text, message + ".");
+        QCOMPARE(box.label_name, QString(message + ".").replace(QChar(0), QChar(0x2400)));
     }
 
     void quoted_text_keeps_the_sentence_in_order_data() {
