@@ -47,6 +47,8 @@ TEST(WideText, RoundTripsThroughTheSystemControls) {
     TEdit* edit = form.NewEdit();
     TLabel* label = form.NewLabel();
     TButton* button = form.NewButton();
+    // Made now: every text below goes through the system controls.
+    form.Loaded();
     for (const std::string& text : texts) {
         edit->SetText(text);
         EXPECT_EQ(edit->Text(), text);

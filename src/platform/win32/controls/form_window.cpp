@@ -59,13 +59,6 @@ Pointer pointer_in(Parameter value) {
     return reinterpret_cast<Pointer>(value);  // NOLINT(performance-no-int-to-ptr)
 }
 
-HWND create_form_window() {
-    register_form_class();
-    return CreateWindowExW(0, form_class, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                           instance(), nullptr);
-}
-
 bool key_down(int key) {
     return GetKeyState(key) < 0;
 }
@@ -73,23 +66,39 @@ bool key_down(int key) {
 }  // namespace
 
 // Text is measured on a memory device context of our own: a window's would cost a call to the
-// window system for every measure.
-FormWindow::FormWindow() : hwnd_(create_form_window()), measure_dc_(CreateCompatibleDC(nullptr)) {
+// window system for every measure. Until the window is made, the fonts are the system's density.
+FormWindow::FormWindow() : measure_dc_(CreateCompatibleDC(nullptr)) {
+    make_fonts(static_cast<int>(GetDpiForSystem()));
+}
+
+// The window is made once, with its caption and frame as set by then.
+HWND FormWindow::handle() const {
+    if (hwnd_ != nullptr) return hwnd_;
+    register_form_class();
+    const bool placed = frame_.width > 0;
+    hwnd_ = CreateWindowExW(
+        0, form_class, caption_.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+        placed ? frame_.left : CW_USEDEFAULT, placed ? frame_.top : CW_USEDEFAULT,
+        placed ? frame_.width : CW_USEDEFAULT, placed ? frame_.height : CW_USEDEFAULT, nullptr,
+        nullptr, instance(), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
-    make_fonts(static_cast<int>(GetDpiForWindow(hwnd_)));
     // The icon at the sizes the title bar and the taskbar show, rather than one shrunk.
+    const UINT dpi = GetDpiForWindow(hwnd_);
     for (const auto& [kind, metric] :
          {std::pair<WPARAM, int>{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}}) {
-        const int size = GetSystemMetricsForDpi(metric, static_cast<UINT>(dpi_));
+        const int size = GetSystemMetricsForDpi(metric, dpi);
         HANDLE icon = LoadImageW(instance(), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED);
         if (icon != nullptr) SendMessageW(hwnd_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
     }
+    return hwnd_;
 }
 
 FormWindow::~FormWindow() {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
+    if (hwnd_ != nullptr) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
     if (tooltip_ != nullptr) DestroyWindow(tooltip_);
     DeleteDC(measure_dc_);
     DeleteObject(font_);
@@ -186,12 +195,19 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
 
 Win32Control* FormWindow::control_of(HWND hwnd) const {
     if (hwnd == nullptr) return nullptr;
-    const auto found = std::ranges::find(controls_, hwnd, &Win32Control::handle);
+    // Only among the controls made: a lookup makes none.
+    const auto found = std::ranges::find(controls_, hwnd, &Win32Control::made_handle);
     return found == controls_.end() ? nullptr : *found;
 }
 
+void FormWindow::set_caption(std::wstring caption) {
+    caption_ = std::move(caption);
+    if (hwnd_ != nullptr) SetWindowTextW(hwnd_, caption_.c_str());
+}
+
 void FormWindow::set_frame(TRect frame) {
-    frame_size_ = {frame.width, frame.height};
+    frame_ = frame;
+    if (hwnd_ == nullptr) return;
     SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.width, frame.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -201,7 +217,7 @@ void FormWindow::set_tab_order(Win32Control& control, int tab_order) {
 }
 
 void FormWindow::set_popup_menu(Win32Control& control, TPopupMenu& menu) {
-    popup_menus_.emplace_back(control.handle(), &menu);
+    popup_menus_.emplace_back(&control, &menu);
 }
 
 // The window font for `dpi`, and its line height. Once the form is loaded, the line height
@@ -256,8 +272,11 @@ SIZE FormWindow::text_size(const std::wstring& text, bool bold) const {
     return size;
 }
 
+// The window and its controls are made here, at their final places, texts and fonts, and in
+// their final order, while nothing is shown: the first frame is drawn once.
 void FormWindow::loaded() {
     loaded_ = true;
+    handle();
     // The controls stand at their designed places in the window font already: only another
     // density or font height moves them.
     const int dpi = static_cast<int>(GetDpiForWindow(hwnd_));
@@ -310,13 +329,19 @@ void FormWindow::order_controls() {
         }
         order.push_back(control);
     }
-    // Only these move, to the top; the others keep their creation order below them.
+    // Made in this order, they stand in it; one made earlier moves to its place. The others
+    // follow in creation order.
     HWND after = HWND_TOP;
     for (Win32Control* control : order) {
-        SetWindowPos(control->handle(), after, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = control->handle();
+        HWND hwnd = control->handle();
+        const HWND now_after =
+            after == HWND_TOP ? GetWindow(hwnd_, GW_CHILD) : GetWindow(after, GW_HWNDNEXT);
+        if (now_after != hwnd) {
+            SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        after = hwnd;
     }
+    for (Win32Control* control : controls_) control->handle();
 }
 
 void FormWindow::keep_on_screen() {
@@ -457,8 +482,9 @@ LRESULT FormWindow::color_label(HDC dc, HWND label) {
 }
 
 void FormWindow::show_popup_menu(HWND control, POINT at) {
-    const auto found =
-        std::ranges::find(popup_menus_, control, &std::pair<HWND, TPopupMenu*>::first);
+    const auto found = std::ranges::find_if(popup_menus_, [control](const auto& entry) {
+        return entry.first->made_handle() == control;
+    });
     if (found == popup_menus_.end()) return;
     TPopupMenu& menu = *found->second;
     if (at.x == -1 && at.y == -1) {
@@ -550,7 +576,7 @@ TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
 TForm::~TForm() = default;
 
 void TForm::SetCaption(std::string_view caption) {
-    SetWindowTextW(window_->handle(), widen(caption).c_str());
+    window_->set_caption(widen(caption));
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {

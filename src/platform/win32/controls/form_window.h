@@ -34,7 +34,8 @@ public:
     FormWindow(FormWindow&&) = delete;
     FormWindow& operator=(FormWindow&&) = delete;
 
-    HWND handle() const { return hwnd_; }
+    // The window, made on first need: at the latest when the form is loaded.
+    HWND handle() const;
     // The identifier the next control is created with.
     int next_control_id() const { return first_control_id + static_cast<int>(controls_.size()); }
 
@@ -47,6 +48,7 @@ public:
         return added;
     }
 
+    void set_caption(std::wstring caption);
     void set_frame(TRect frame);
     void set_tab_order(Win32Control& control, int tab_order);
     void set_popup_menu(Win32Control& control, TPopupMenu& menu);
@@ -92,7 +94,7 @@ private:
     void on_tooltip_text(NMTTDISPINFOW& info);
     void on_activate(WPARAM wparam);
 
-    HWND hwnd_;
+    mutable HWND hwnd_ = nullptr;
     HDC measure_dc_;
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
@@ -107,11 +109,12 @@ private:
     HWND last_focus_ = nullptr;
     POINT scroll_{0, 0};
     SIZE extent_{0, 0};
-    SIZE frame_size_{0, 0};
+    std::wstring caption_;
+    TRect frame_;
     std::vector<Win32Control*> controls_;  // in creation order
     std::vector<std::unique_ptr<TControl>> owned_;
     std::vector<std::pair<int, Win32Control*>> tab_order_;
-    std::vector<std::pair<HWND, TPopupMenu*>> popup_menus_;
+    std::vector<std::pair<Win32Control*, TPopupMenu*>> popup_menus_;
     std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
     std::wstring tooltip_text_;
     TableLayout table_;

@@ -5,9 +5,7 @@
 #include "platform/win32/controls/wide_text.h"
 
 Win32Button::Win32Button(FormWindow& form)
-    : Win32Control(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form.font(false)), FALSE);
-}
+    : Win32Control(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {}
 
 void Win32Button::SetBounds(int left, int top, int width, int height) {
     set_bounds({left, top, width, height});
@@ -22,11 +20,15 @@ std::string Win32Button::Caption() const {
 }
 
 void Win32Button::SetCaption(std::string_view caption) {
-    SetWindowTextW(handle(), widen(caption).c_str());
+    set_window_text(widen(caption));
+}
+
+HFONT Win32Button::control_font() const {
+    return form().font(false);
 }
 
 void Win32Button::fonts_changed() {
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font(false)), TRUE);
+    send_font(true);
 }
 
 void Win32Button::click() {

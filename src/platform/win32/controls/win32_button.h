@@ -19,4 +19,7 @@ public:
 
     void fonts_changed() override;
     void click();
+
+protected:
+    HFONT control_font() const override;
 };

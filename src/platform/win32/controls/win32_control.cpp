@@ -15,12 +15,25 @@ int rounded(double value) {
 Win32Control::Win32Control(FormWindow& form, const wchar_t* window_class, DWORD style,
                            DWORD ex_style)
     : form_(form),
-      hwnd_(CreateWindowExW(ex_style, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                            form.handle(),
+      window_class_(window_class),
+      style_(WS_CHILD | WS_VISIBLE | style),
+      ex_style_(ex_style),
+      id_(form.next_control_id()) {}
+
+HWND Win32Control::handle() const {
+    if (hwnd_ != nullptr) return hwnd_;
+    const TRect shown = bounds();
+    const POINT origin = form_.scroll_position();
+    hwnd_ = CreateWindowExW(ex_style_, window_class_, text_.c_str(), style_, shown.left - origin.x,
+                            shown.top - origin.y, shown.width, shown.height, form_.handle(),
                             // A child window's menu handle is its identifier.
                             // NOLINTNEXTLINE(performance-no-int-to-ptr)
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.next_control_id())),
-                            GetModuleHandleW(nullptr), nullptr)) {}
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                            GetModuleHandleW(nullptr), nullptr);
+    send_font(false);
+    made();
+    return hwnd_;
+}
 
 TRect Win32Control::bounds() const {
     const double scale = form_.scale();
@@ -39,17 +52,40 @@ void Win32Control::set_bounds(TRect bounds) {
 }
 
 void Win32Control::reposition() {
-    const TRect shown = bounds();
-    const POINT origin = form_.scroll_position();
-    SetWindowPos(hwnd_, nullptr, shown.left - origin.x, shown.top - origin.y, shown.width,
-                 shown.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hwnd_ != nullptr) {
+        const TRect shown = bounds();
+        const POINT origin = form_.scroll_position();
+        SetWindowPos(hwnd_, nullptr, shown.left - origin.x, shown.top - origin.y, shown.width,
+                     shown.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     form_.extent_changed();
 }
 
 std::wstring Win32Control::window_text() const {
+    if (hwnd_ == nullptr) return text_;
     const int length = GetWindowTextLengthW(hwnd_);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int copied = GetWindowTextW(hwnd_, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied));
     return text;
+}
+
+void Win32Control::set_window_text(std::wstring text) {
+    text_ = std::move(text);
+    if (hwnd_ != nullptr) SetWindowTextW(hwnd_, text_.c_str());
+}
+
+void Win32Control::change_style(DWORD mask, DWORD bits) {
+    style_ = (style_ & ~mask) | bits;
+    if (hwnd_ == nullptr) return;
+    const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    SetWindowLongPtrW(hwnd_, GWL_STYLE,
+                      (style & ~static_cast<LONG_PTR>(mask)) | static_cast<LONG_PTR>(bits));
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32Control::send_font(bool redraw) const {
+    if (hwnd_ == nullptr) return;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(control_font()),
+                 redraw ? TRUE : FALSE);
 }

@@ -3,6 +3,10 @@
 // What every control of ours on Windows shares: its system control (a child window of the
 // form) and its place. The place is kept in pixels designed at 96 dpi and shown multiplied by
 // the form's scale, so that a move to a screen of another density rescales it without drift.
+//
+// The system control is made once, with the text, style, place and font set by then: when the
+// form is loaded, or earlier where something asks for its handle. Until then a change costs
+// no call to the window system, and after it each change goes to the control.
 
 #include <windows.h>
 
@@ -22,7 +26,11 @@ public:
     Win32Control(Win32Control&&) = delete;
     Win32Control& operator=(Win32Control&&) = delete;
 
-    HWND handle() const { return hwnd_; }
+    // The system control, made on first need.
+    HWND handle() const;
+    bool created() const { return hwnd_ != nullptr; }
+    // The system control if made, or none.
+    HWND made_handle() const { return hwnd_; }
     // In pixels on the scrolled client area, at the form's present scale.
     TRect bounds() const;
     void set_bounds(TRect bounds);
@@ -40,11 +48,29 @@ public:
 
 protected:
     FormWindow& form() const { return form_; }
+    // The control's text: the system control's once made (an entry's changes as the user
+    // types), the one it is to be made with before.
     std::wstring window_text() const;
+    // The text last set by the program.
+    const std::wstring& set_text() const { return text_; }
+    void set_window_text(std::wstring text);
+    // Replaces the style bits under `mask` with `bits`.
+    void change_style(DWORD mask, DWORD bits);
+    // Sends the control its font, once made.
+    void send_font(bool redraw) const;
+    // The font the control shows its text in.
+    virtual HFONT control_font() const = 0;
+    // What the system control needs beyond its text, style, place and font, once made.
+    virtual void made() const {}
 
 private:
     FormWindow& form_;
-    HWND hwnd_;
+    const wchar_t* window_class_;
+    DWORD style_;
+    DWORD ex_style_;
+    int id_;
+    std::wstring text_;
+    mutable HWND hwnd_ = nullptr;
     double left_ = 0;
     double top_ = 0;
     double right_ = 0;

@@ -4,10 +4,11 @@
 #include "platform/win32/controls/wide_text.h"
 
 Win32Edit::Win32Edit(FormWindow& form)
-    : Win32Control(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
+    : Win32Control(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
+
+void Win32Edit::made() const {
     // No limit of the program's own: the control's maximum.
     SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form.font(false)), FALSE);
 }
 
 void Win32Edit::SetBounds(int left, int top, int width, int height) {
@@ -23,7 +24,7 @@ std::string Win32Edit::Text() const {
 }
 
 void Win32Edit::SetText(std::string_view text) {
-    SetWindowTextW(handle(), widen(text).c_str());
+    set_window_text(widen(text));
 }
 
 int Win32Edit::font_height() const {
@@ -31,8 +32,12 @@ int Win32Edit::font_height() const {
            8 * GetSystemMetricsForDpi(SM_CYBORDER, static_cast<UINT>(form().dpi()));
 }
 
+HFONT Win32Edit::control_font() const {
+    return form().font(false);
+}
+
 void Win32Edit::fonts_changed() {
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font(false)), TRUE);
+    send_font(true);
     TRect now = bounds();
     now.height = font_height();
     set_bounds(now);

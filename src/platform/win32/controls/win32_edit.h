@@ -21,4 +21,8 @@ public:
     void fonts_changed() override;
     // The height its font gives it: a line and eight border heights.
     int font_height() const;
+
+protected:
+    HFONT control_font() const override;
+    void made() const override;
 };

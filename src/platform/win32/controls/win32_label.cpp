@@ -5,9 +5,7 @@
 
 // SS_NOTIFY: the label takes the mouse, so its tooltip and context menu find it.
 Win32Label::Win32Label(FormWindow& form)
-    : Win32Control(form, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0) {
-    take_font();
-}
+    : Win32Control(form, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0) {}
 
 void Win32Label::SetBounds(int left, int top, int width, int height) {
     set_bounds({left, top, width, height});
@@ -22,28 +20,27 @@ std::string Win32Label::Caption() const {
     return narrow(window_text());
 }
 
+// Only the program sets a label's text, so measures take the text it set.
 void Win32Label::SetCaption(std::string_view caption) {
-    const std::wstring text = widen(caption);
-    if (text == window_text()) return;
-    SetWindowTextW(handle(), text.c_str());
+    std::wstring text = widen(caption);
+    if (text == set_text()) return;
+    set_window_text(std::move(text));
     adjust_bounds();
 }
 
 void Win32Label::SetColor(TColor color) {
     if (color_ == color) return;
     color_ = color;
-    InvalidateRect(handle(), nullptr, TRUE);
+    if (created()) InvalidateRect(handle(), nullptr, TRUE);
 }
 
 void Win32Label::SetAlignment(TAlignment alignment) {
     // Centred and right-aligned statics break lines at spaces; one line is kept by the caption,
     // which holds no line break, and by the box's height, which shows one line only.
-    const LONG_PTR kind = alignment == TAlignment::taCenter         ? SS_CENTER
-                          : alignment == TAlignment::taRightJustify ? SS_RIGHT
-                                                                    : SS_LEFTNOWORDWRAP;
-    const LONG_PTR style = GetWindowLongPtrW(handle(), GWL_STYLE);
-    SetWindowLongPtrW(handle(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | kind);
-    InvalidateRect(handle(), nullptr, TRUE);
+    const DWORD kind = alignment == TAlignment::taCenter         ? SS_CENTER
+                       : alignment == TAlignment::taRightJustify ? SS_RIGHT
+                                                                 : SS_LEFTNOWORDWRAP;
+    change_style(SS_TYPEMASK, kind);
 }
 
 void Win32Label::SetAutoSize(bool auto_size) {
@@ -57,16 +54,16 @@ void Win32Label::SetBold(bool bold) {
 }
 
 void Win32Label::fonts_changed() {
-    take_font();
-}
-
-void Win32Label::take_font() {
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font(bold_)), TRUE);
+    send_font(true);
     adjust_bounds();
 }
 
+HFONT Win32Label::control_font() const {
+    return form().font(bold_);
+}
+
 int Win32Label::TextWidth() const {
-    return form().text_size(window_text(), bold_).cx;
+    return form().text_size(set_text(), bold_).cx;
 }
 
 bool Win32Label::cut() const {
@@ -75,7 +72,7 @@ bool Win32Label::cut() const {
 
 void Win32Label::adjust_bounds() {
     if (!auto_size_) return;
-    const SIZE size = form().text_size(window_text(), bold_);
+    const SIZE size = form().text_size(set_text(), bold_);
     const TRect now = bounds();
     if (now.width == size.cx && now.height == size.cy) return;
     set_bounds({now.left, now.top, size.cx, size.cy});

@@ -37,10 +37,12 @@ public:
     bool bold() const { return bold_; }
     // The caption is wider than the box: the tooltip shows it whole.
     bool cut() const;
-    std::wstring wide_caption() const { return window_text(); }
+    const std::wstring& wide_caption() const { return set_text(); }
+
+protected:
+    HFONT control_font() const override;
 
 private:
-    void take_font();
     void adjust_bounds();
 
     std::optional<TColor> color_;
