@@ -12,7 +12,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv, argv + argc);
     const LaunchOptions options = parse_launch_options(arguments, platform_options());
     // Answered on the terminal, before anything needs a display.
-    if (const auto exit_code = answer_command_line(options)) return *exit_code;
+    if (options.request != LaunchOptions::Request::run) {
+        if (const auto exit_code = answer_command_line(options, terminal_streams()))
+            return *exit_code;
+    }
     TApplication application(argc, argv, options.show_state);
     application.Initialize();
     application.CreateForm<TCalculatorForm>();

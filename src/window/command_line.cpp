@@ -22,17 +22,18 @@ constexpr std::string_view usage =
 constexpr std::string_view version = "korvane " KORVANE_VERSION "\n";
 
 // A full disk or a closed pipe is a failure like any other: the answer did not arrive.
-int write(std::FILE* stream, std::string_view text, int exit_code) {
+int write(std::FILE* stream, std::string_view text, int exit_code, std::FILE* error_stream) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
     if (std::fflush(stream) == 0 && written) return exit_code;
     const int error = errno;
-    if (stream != stderr) std::fprintf(stderr, "korvane: cannot write: %s\n", std::strerror(error));
+    if (stream != error_stream)
+        std::fprintf(error_stream, "korvane: cannot write: %s\n", std::strerror(error));
     return 1;
 }
 
 }  // namespace
 
-std::optional<int> answer_command_line(const LaunchOptions& options) {
+std::optional<int> answer_command_line(const LaunchOptions& options, TerminalStreams streams) {
     switch (options.request) {
         case LaunchOptions::Request::run:
             return std::nullopt;
@@ -42,14 +43,14 @@ std::optional<int> answer_command_line(const LaunchOptions& options) {
                 text += "\n";
                 text += more;
             }
-            return write(stdout, text, 0);
+            return write(streams.output, text, 0, streams.error);
         }
         case LaunchOptions::Request::version:
-            return write(stdout, version, 0);
+            return write(streams.output, version, 0, streams.error);
         case LaunchOptions::Request::error:
             break;
     }
     const std::string line =
         "korvane: " + options.error + " Try 'korvane --help' for more information.\n";
-    return write(stderr, line, 2);
+    return write(streams.error, line, 2, streams.error);
 }

@@ -8,7 +8,7 @@
 
 #include "platform/core/launch_options.h"
 
-// Answers `options` if they ask for an answer, and returns the exit code: 0 for help or the
-// version, 2 for a wrong argument, 1 when the answer could not be written. Returns nothing when
-// the program is to run.
-std::optional<int> answer_command_line(const LaunchOptions& options);
+// Answers `options` on `streams` if they ask for an answer, and returns the exit code: 0 for help
+// or the version, 2 for a wrong argument, 1 when the answer could not be written. Returns nothing
+// when the program is to run.
+std::optional<int> answer_command_line(const LaunchOptions& options, TerminalStreams streams);

@@ -7,6 +7,7 @@
 // dash or two, and a value either as the next argument or after "=". Anything else, an unknown
 // option or a stray argument, is an error.
 
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ struct PlatformOption {
 // (empty when there are none).
 std::span<const PlatformOption> platform_options();
 std::string_view platform_options_usage();
+// Where answers on the command line are written: standard output and error, reaching the
+// terminal the program was started from even where the platform does not connect them itself.
+struct TerminalStreams {
+    std::FILE* output;
+    std::FILE* error;
+};
+TerminalStreams terminal_streams();
 
 // `arguments` starts with the program's name.
 LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,

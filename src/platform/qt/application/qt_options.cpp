@@ -42,3 +42,8 @@ std::span<const PlatformOption> platform_options() {
 std::string_view platform_options_usage() {
     return "Qt's standard options, such as -platform, -display and -style, are accepted too.\n";
 }
+
+// A program started from a terminal has its streams already.
+TerminalStreams terminal_streams() {
+    return {stdout, stderr};
+}
