@@ -331,9 +331,9 @@ private slots:
                      {"SumBtn", "SUM", ""},
                      {"HalfelfWisLbl", "Half-elf WIS", "6"},
                      {"HalfelfSumLbl", "Half-elf total", "64"},
-                     // Named without the colon a screen reader would read out.
-                     {"HalfelfLbl", "Half-elf", "Half-elf:"},
-                     {"StrLbl", "STR", "STR:"}};
+                     // Named and read without the colon a screen reader would read out.
+                     {"HalfelfLbl", "Half-elf", "Half-elf"},
+                     {"StrLbl", "STR", "STR"}};
         for (const auto& test : cases) {
             auto* widget = window()->findChild<QWidget*>(test.control);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
