@@ -34,6 +34,9 @@ QAccessible::State LabelAccessible::state() const {
     const auto* label = static_cast<const QtLabel*>(widget());
     state.selectable = label->Selectable();
     state.selected = label->Selected();
+    // A cell takes the focus from the keyboard, outside the tab order (FormWindow).
+    const auto where = place();
+    if (where && where->column >= 0) state.focusable = true;
     return state;
 }
 
