@@ -124,8 +124,8 @@ void LabelAccessible::selection(int /*selectionIndex*/, int* startOffset, int* e
 // out, and it reads a header's text, in a table's row as in flat review. The name is where the
 // caption starts, so every offset still stands on the caption's own character.
 QString LabelAccessible::whole_text() const {
-    const QString shown = caption();
-    const QString name = widget()->accessibleName();
+    QString shown = caption();
+    QString name = widget()->accessibleName();
     if (!name.isEmpty() && name.size() < shown.size() && shown.startsWith(name) && heads_table())
         return name;
     return shown;
