@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# The calculator as a blind user meets it: the Orca screen reader on the private Xvfb display,
-# under openbox, with its own session and accessibility buses, speaking to speech-dispatcher's
-# dummy module. Orca's debug log is the transcript of what it says; the test drives the
-# calculator with the keyboard and checks that transcript.
+# The calculator as a blind user meets it: the Orca screen reader as installed (its default
+# settings, Debian's speech settings) on the private Xvfb display, under openbox, with its own
+# session and accessibility buses, speaking to speech-dispatcher's dummy module. Orca's debug
+# log is the transcript of what it says; the test drives the calculator with the keyboard at a
+# person's pace and checks that transcript: names before values, each value once, no
+# punctuation read out, a tie said as a tie, and every number reachable with its race and
+# column.
 # Usage: orca_test.sh KORVANE
 set -euo pipefail
 source "$(dirname "$0")/private_session.sh"
 korvane=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# Debian's speech settings (its punctuation level reads a colon or a dash out), with the dummy
+# module for a voice: the test is silent, and what Orca asks to be said is the transcript.
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+cp -r /etc/speech-dispatcher/. "$XDG_CONFIG_HOME/speech-dispatcher/"
 printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' \
-    >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+    >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 source "$here/x_session.sh"
 # x_session.sh gives the program a runtime folder of its own; Orca and the buses keep theirs.
 openbox >/dev/null 2>&1 &
@@ -19,12 +25,9 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
     variant:boolean:true >/dev/null || fail "no accessibility bus"
 
-# Orca's preferences: its defaults, but a cell is read on its own, with its headers, rather
-# than the whole row.
+# Orca as installed: its default settings.
 prefs=$work/orca
 mkdir -p "$prefs"
-printf '{"general": {}, "profiles": {"default": {"profile": ["Default", "default"], "readFullRowInGUITable": false}}, "pronunciations": {}, "keybindings": {}}\n' \
-    >"$prefs/user-settings.conf"
 # Orca runs this file of the user's at start-up: its debug log, the transcript, is written a
 # line at a time, so that it can be read while Orca runs.
 printf 'import orca.debug\nif orca.debug.debugFile:\n    orca.debug.debugFile.reconfigure(line_buffering=True)\n' \
@@ -38,6 +41,10 @@ said() {
         sed "s/.*SPEECH OUTPUT: '//; s/' *[[{].*//"
 }
 mark=0
+# KORVANE_ORCA_TRANSCRIPT=file keeps what Orca said, for reading after the run.
+if [ -n "${KORVANE_ORCA_TRANSCRIPT:-}" ]; then
+    trap 'said >"$KORVANE_ORCA_TRANSCRIPT"; cleanup' EXIT
+fi
 # Waits at most 15 s for Orca to say something matching the pattern after the last mark.
 expect_said() {
     for _ in $(seq 150); do
@@ -48,7 +55,45 @@ expect_said() {
     said | tail -n +"$((mark + 1))" >&2
     fail "Orca did not say /$1/ $2"
 }
+# As expect_said, over what was said since the last mark as one line, utterances joined by " ".
+expect_said_together() {
+    for _ in $(seq 150); do
+        said_since | paste -sd ' ' | grep -qE -- "$1" && return 0
+        sleep 0.1
+    done
+    echo "Orca said, since the last step:" >&2
+    said_since >&2
+    fail "Orca did not say /$1/ $2"
+}
 next() { mark=$(said | wc -l); step "$*"; }
+# What Orca has said since the last mark, a line per utterance.
+said_since() { said | tail -n +"$((mark + 1))"; }
+# Nothing said since the last mark matches the pattern.
+never_said() {
+    if said_since | grep -qE -- "$1"; then
+        said_since >&2
+        fail "Orca said /$1/ $2"
+    fi
+}
+
+# Keys as a person's hands send them: the keys of a chord about 100 ms apart, and about 1.5 s
+# from one command to the next (a chord sent as fast as xdotool can is misread by Orca).
+last_command=0
+wait_turn() {
+    local now
+    now=$(date +%s%N)
+    local rest=$(((last_command + 1500000000 - now) / 1000000))
+    [ "$rest" -gt 0 ] && sleep "$(printf '%d.%03d' $((rest / 1000)) $((rest % 1000)))"
+    last_command=$(date +%s%N)
+}
+# press KEY...: one chord, modifiers first, let go in the reverse order.
+press() {
+    wait_turn
+    local key
+    for key in "$@"; do xdotool keydown "$key"; sleep 0.1; done
+    for ((i = $#; i > 0; i--)); do xdotool keyup "${!i}"; sleep 0.1; done
+}
+typed() { wait_turn; xdotool type --delay 150 "$1"; }
 
 next "Orca starts"
 expect_said '^Screen reader on' "on start"
@@ -58,49 +103,83 @@ start
 expect_said '^Korvane Calculator frame' "for the window"
 expect_said '^STR text' "for the first entry"
 
-next "Tab to DEX, type 3"
-xdotool key Tab
+next "Tab to DEX: its name first, its value once"
+press Tab
 expect_said '^DEX text' "after Tab"
-xdotool type 3
+sleep 1.5
+# Orca echoes the key first, as it does for every key.
+said_since | grep -vE '^tab ?$' | head -n 1 | grep -qE '^DEX text' ||
+    { said_since >&2; fail "DEX's name came late"; }
+[ "$(said_since | grep -cE '(^| )1( |\.|$)')" = 1 ] || { said_since >&2; fail "DEX's value not said once"; }
+typed 3
 expect_said '^3 ?$' "typing 3"
 
-next "SUM: the cheapest race and its total"
+next "SUM: the cheapest race and its total, with no punctuation read out"
 # DEX 3, the rest 1: every total is twice the DEX cost; Hobbit's 6 is the smallest.
-xdotool key Tab Tab Tab Tab Tab
+for _ in 1 2 3 4 5; do press Tab; done
 expect_said '^SUM push button' "on SUM"
-xdotool key space
+press space
 expect_said '^notification Cheapest Hobbit, 6' "after SUM"
+never_said ':' "after SUM"
 
-next "a cell read with its row, column and number"
-# Flat review from SUM: the sixth line down is Hobbit's row; its last item is the total.
-xdotool key KP_Begin
-for _ in 1 2 3 4 5 6; do xdotool key KP_Prior; sleep 0.2; done
-expect_said '^Hobbit: 0 6 0 0 0 0 6' "for Hobbit's row"
-for _ in 1 2 3 4 5 6 7; do xdotool key KP_Right; sleep 0.2; done
-xdotool keydown Insert key KP_Begin keyup Insert
-expect_said '^Hobbit:.*Total.* 6\.?$' "reading Hobbit's total"
-expect_said '^Cheapest' "of the cheapest total"
+next "flat review: Hobbit's row, its header without its colon"
+press KP_Begin
+for _ in 1 2 3 4 5 6; do press KP_Prior; done
+expect_said '^Hobbit 0 6 0 0 0 0 6' "for Hobbit's row"
+never_said ':' "in flat review"
+press Escape
+
+next "F6: into the table, at the cheapest total"
+press F6
+expect_said '^table with 8 rows 7 columns' "entering the table"
+expect_said '^Cheapest' "for the cheapest total"
+press KP_Enter
+expect_said_together 'Total\. Hobbit\. table cell\. 6\.' "where the cheapest total stands"
+never_said ':' "in the table"
+
+next "Up: Half-elf's row; Left: Half-elf's CHA; KP_Enter: its race, column and number"
+press Up
+expect_said_together '^0\. 20\. 0\. 0\. 0\. 0\. 20\.' "moving up"
+press Left
+expect_said 'CHA' "moving left"
+press KP_Enter
+expect_said_together 'CHA\. Half.elf\. table cell\. 0\.' "where Half-elf's CHA stands"
+
+next "F6 again: back at SUM"
+press F6
+expect_said '^SUM push button' "back on SUM"
+
+next "every entry at 1: a tie of all eight races, said as a tie"
+press Tab
+expect_said '^STR text' "at STR"
+press Tab
+expect_said '^DEX text' "at DEX"
+typed 1
+expect_said '^1 ?$' "typing 1"
+for _ in 1 2 3 4 5; do press Tab; done
+expect_said '^SUM push button' "on SUM"
+press space
+expect_said '^notification Tie for cheapest, all eight races, 0' "after SUM"
 
 next "a failing SUM: the error box"
-xdotool key Tab
+press Tab
 expect_said '^STR text' "back at STR"
-xdotool type abc
-xdotool key shift+Tab
+typed abc
+press shift Tab
 expect_said '^SUM push button' "back on SUM"
-xdotool key space
+press space
 expect_said "'abc' is not a valid integer value\\." "for the error box"
-xdotool key Return
 
-next "Ctrl+Left in an entry, and the program still answers"
+next "the error box closed; Ctrl+Left in an entry, and the program still answers"
+press Return
 expect_said '^SUM push button' "back in the window"
-xdotool key Tab
+press Tab
 expect_said '^STR text' "back at STR"
-xdotool type '12 34'
+typed '12 34'
 expect_said '^4 ?$' "typing 12 34"
-sleep 0.5
-xdotool key ctrl+Left
+press ctrl Left
 expect_said '^34' "for the word moved over"
-xdotool key Tab
+press Tab
 expect_said '^DEX text' "after Ctrl+Left"
 stop_with_sigterm
 echo "orca: all checks passed"

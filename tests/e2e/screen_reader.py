@@ -105,7 +105,7 @@ def expect_tree(window):
     controls and the table's headers in screen order, the row headers just before the table,
     which stands in place of its cells; the table has the races as row headers, the attributes
     in screen order and "Total" as column headers, its children are its cells row by row, and
-    each cell knows its row and column."""
+    each cell knows its row and column and can take the focus (F6)."""
     children = list(window)
     if [c.getRoleName() for c in children] != ["filler"]:
         fail(f"the window holds {[(c.getRoleName(), extents(c)) for c in children]}")
@@ -149,7 +149,7 @@ def expect_tree(window):
                     index != r * grid.nColumns + c or grid.getIndexAt(r, c) != index or \
                     tuple(grid.getRowColumnExtentsAtIndex(index)) != (True, r, c, 1, 1, False) or \
                     (grid.getRowAtIndex(index), grid.getColumnAtIndex(index)) != (r, c) or \
-                    table[index] != cell or cell.getState().contains(pyatspi.STATE_FOCUSABLE):
+                    table[index] != cell or not cell.getState().contains(pyatspi.STATE_FOCUSABLE):
                 fail(f"cell {r}, {c}: {cell.getRoleName()} {cell.name!r} at index {index}")
 
 

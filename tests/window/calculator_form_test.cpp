@@ -331,9 +331,9 @@ private slots:
                      {"SumBtn", "SUM", ""},
                      {"HalfelfWisLbl", "Half-elf WIS", "6"},
                      {"HalfelfSumLbl", "Half-elf total", "64"},
-                     // Named without the colon a screen reader would read out.
-                     {"HalfelfLbl", "Half-elf", "Half-elf:"},
-                     {"StrLbl", "STR", "STR:"}};
+                     // Named and read without the colon a screen reader would read out.
+                     {"HalfelfLbl", "Half-elf", "Half-elf"},
+                     {"StrLbl", "STR", "STR"}};
         for (const auto& test : cases) {
             auto* widget = window()->findChild<QWidget*>(test.control);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -575,6 +575,74 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(caption("TrollStrLbl"), QString("-4"));
         QCOMPARE(lime_totals(), QStringList({"Gnome"}));
+    }
+
+    // For a screen reader, every number is a few keys away, outside the tab order: F6 into the
+    // table, the arrows, Home and End (with Ctrl, of the whole table) in it, F6 or Escape back.
+    void f6_takes_the_keyboard_into_the_table_and_back() {
+        show_and_activate();
+        const auto focused = [] { return QApplication::focusWidget(); };
+        const auto key = [&](Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(focused(), pressed, modifiers);
+        };
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), qt(form->DexEdt));
+        key(Qt::Key_F6);  // no total is selected before a SUM: the first cell
+        QCOMPARE(focused(), qt(form->BarbarianStrLbl));
+        const std::pair<std::pair<Qt::Key, Qt::KeyboardModifiers>, const char*> moves[] = {
+            {{Qt::Key_Right, {}}, "BarbarianDexLbl"},
+            {{Qt::Key_Right, {}}, "BarbarianConLbl"},
+            {{Qt::Key_Right, {}}, "BarbarianWisLbl"},
+            {{Qt::Key_End, {}}, "BarbarianSumLbl"},
+            {{Qt::Key_Right, {}}, "BarbarianSumLbl"},
+            {{Qt::Key_Down, {}}, "DwarfSumLbl"},
+            {{Qt::Key_Left, {}}, "DwarfChaLbl"},
+            {{Qt::Key_Home, {}}, "DwarfStrLbl"},
+            {{Qt::Key_Up, {}}, "BarbarianStrLbl"},
+            {{Qt::Key_Up, {}}, "BarbarianStrLbl"},
+            {{Qt::Key_End, Qt::ControlModifier}, "TrollSumLbl"},
+            {{Qt::Key_Down, {}}, "TrollSumLbl"},
+            {{Qt::Key_Up, {}}, "HumanSumLbl"},
+            {{Qt::Key_Home, Qt::ControlModifier}, "BarbarianStrLbl"},
+            {{Qt::Key_Down, Qt::KeypadModifier}, "DwarfStrLbl"},
+        };
+        for (const auto& [press, name] : moves) {
+            key(press.first, press.second);
+            QCOMPARE(focused(), label(name));
+        }
+        key(Qt::Key_Escape);
+        QCOMPARE(focused(), qt(form->DexEdt));
+        QVERIFY(qt(form->DexEdt)->hasSelectedText());
+        key(Qt::Key_F6);  // back where it was left
+        QCOMPARE(focused(), label("DwarfStrLbl"));
+        key(Qt::Key_F6);
+        QCOMPARE(focused(), qt(form->DexEdt));
+        // Tab goes on from the control the table was entered from; the tab order is the same.
+        key(Qt::Key_F6);
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), qt(form->ConEdt));
+        key(Qt::Key_F6);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), qt(form->DexEdt));
+        // A click leaves the cells alone; typing keys in a cell do nothing.
+        QTest::mouseClick(label("HobbitSumLbl"), Qt::LeftButton);
+        QCOMPARE(focused(), qt(form->DexEdt));
+        key(Qt::Key_F6);
+        key(Qt::Key_5);
+        QCOMPARE(caption("DwarfStrLbl"), QString("5"));
+        QCOMPARE(qt(form->DexEdt)->text(), QString("1"));
+    }
+
+    void f6_after_a_sum_starts_at_the_cheapest_total() {
+        show_and_activate();
+        set_entries({"1", "3", "1", "1", "1", "1"});
+        qt(form->SumBtn)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(qt(form->SumBtn), Qt::Key_Space);
+        QCOMPARE(lime_totals(), QStringList({"Hobbit"}));
+        QTest::keyClick(qt(form->SumBtn), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), label("HobbitSumLbl"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
     }
 
     void selection_is_hidden_while_the_window_is_inactive() {

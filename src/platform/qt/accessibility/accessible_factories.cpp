@@ -32,9 +32,42 @@ QAccessibleInterface* announcer_accessible(const QString& class_name, QObject* o
                                 : nullptr;
 }
 
+// Qt 6.4: a widget's focus reaches assistive technology only after its focus handler has run,
+// so an entry that selects its text on taking the focus (QLineEdit on Tab, AutoSelect always)
+// sends the caret and the selection first. Orca then says the value, "selected", and the field
+// with its value again, about two seconds before the field's name. The entry's caret and
+// selection events while it takes the focus are dropped: the focus event that follows makes a
+// screen reader read the field, its value and its selection once, as they are by then.
+QAccessible::UpdateHandler next_update_handler = nullptr;
+
+void accessibility_update(QAccessibleEvent* event);
+
+void send_on(QAccessibleEvent* event) {
+    if (next_update_handler != nullptr) {
+        next_update_handler(event);
+        return;
+    }
+    // Qt hands an event to the platform's bridge only while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(accessibility_update);
+}
+
+void accessibility_update(QAccessibleEvent* event) {
+    const QAccessible::Event type = event->type();
+    if (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) {
+        const auto* edit = dynamic_cast<const QtEdit*>(event->object());
+        if (edit != nullptr && edit->taking_focus()) return;
+    }
+    send_on(event);
+}
+
 }  // namespace
 
 void install_accessible_factories() {
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler(accessibility_update);
+    if (before != accessibility_update) next_update_handler = before;
     QAccessible::installFactory(label_accessible);
     QAccessible::installFactory(edit_accessible);
     QAccessible::installFactory(announcer_accessible);

@@ -18,6 +18,16 @@ class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
+    // A window with a table tells how the keyboard gets there (FormWindow): its cells are
+    // outside the tab order.
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Description &&
+            !static_cast<const FormWindow*>(widget())->table_layout().cells.empty()) {
+            return QStringLiteral("F6 moves into the table and back");
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
     int childCount() const override { return static_cast<int>(children().size()); }
     QAccessibleInterface* child(int index) const override {
         const std::vector<QWidget*> all = children();

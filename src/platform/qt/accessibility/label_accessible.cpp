@@ -1,6 +1,7 @@
 #include "platform/qt/accessibility/label_accessible.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "platform/qt/accessibility/table_accessible.h"
 #include "platform/qt/controls/form_window.h"
@@ -19,7 +20,7 @@ QString LabelAccessible::text(QAccessible::Text kind) const {
             return accessible_text(
                 widget()->accessibleName().isEmpty() ? caption() : widget()->accessibleName());
         case QAccessible::Value:
-            return accessible_text(caption());
+            return accessible_text(whole_text());
         case QAccessible::Description:
             // Not the tooltip, which repeats a cut caption.
             return widget()->accessibleDescription();
@@ -33,6 +34,9 @@ QAccessible::State LabelAccessible::state() const {
     const auto* label = static_cast<const QtLabel*>(widget());
     state.selectable = label->Selectable();
     state.selected = label->Selected();
+    // A cell takes the focus from the keyboard, outside the tab order (FormWindow).
+    const auto where = place();
+    if (where && where->column >= 0) state.focusable = true;
     return state;
 }
 
@@ -115,8 +119,27 @@ void LabelAccessible::selection(int /*selectionIndex*/, int* startOffset, int* e
     *endOffset = 0;
 }
 
+// A header of the table reads as its name where its caption is the name and punctuation for the
+// eye ("Hobbit:" named "Hobbit"): a screen reader at its usual punctuation level reads a colon
+// out, and it reads a header's text, in a table's row as in flat review. The name is where the
+// caption starts, so every offset still stands on the caption's own character.
 QString LabelAccessible::whole_text() const {
-    return caption();
+    QString shown = caption();
+    QString name = widget()->accessibleName();
+    if (!name.isEmpty() && name.size() < shown.size() && shown.startsWith(name) && heads_table())
+        return name;
+    return shown;
+}
+
+bool LabelAccessible::heads_table() const {
+    const auto where = place();
+    if (where) return where->column < 0;
+    const FormWindow* window = form();
+    if (window == nullptr) return false;
+    const auto* label = static_cast<const QtLabel*>(widget());
+    return std::ranges::any_of(
+        window->table_layout().column_headers,
+        [label](const TableLayout::ColumnHeader& header) { return header.control == label; });
 }
 
 int LabelAccessible::caption_left() const {

@@ -1,8 +1,9 @@
 #pragma once
 
 // What assistive technology sees of a label: a static text whose name is the label's accessible
-// name (its caption when it has none), whose text is its caption, read through the text
-// interface as screen readers read a label, and whose description is only what was set as such.
+// name (its caption when it has none), whose text is its caption (a header's without the
+// punctuation its name leaves out), read through the text interface as screen readers read a
+// label, and whose description is only what was set as such.
 
 #include <QAccessibleWidget>
 #include <optional>
@@ -55,6 +56,8 @@ protected:
 
 private:
     QString caption() const;
+    // Whether it heads a row or a column of its window's table.
+    bool heads_table() const;
     // Where the label stands in its window's table, if it does.
     std::optional<TableLayout::Place> place() const;
     FormWindow* form() const;

@@ -4,6 +4,12 @@
 // places and scrolls as a whole when the window is smaller than their extent. Ctrl+Q closes
 // it, as desktop programs do; Enter, Escape and the other keys the controls leave alone do
 // nothing. What assistive technology sees of it is made in accessibility/.
+//
+// A form with a table (TableLayout) lets the keyboard into it for a screen reader's sake,
+// outside the tab order: F6 moves the focus to a cell (the one last left, else the selected
+// one, else the first), the arrow keys, Home and End (with Ctrl, of the whole table) move it
+// from cell to cell, and F6 or Escape take it back to the control it came from; Tab and
+// Shift+Tab go on from that control. Nothing on the screen shows it.
 
 #include <QAccessible>
 #include <QScrollArea>
@@ -45,6 +51,10 @@ public:
     // The labels assistive technology sees as one table.
     const TableLayout& table_layout() const { return table_; }
     void set_table_layout(TableLayout table) { table_ = std::move(table); }
+    // Whether the focus is on one of the table's cells.
+    bool in_table() const;
+    // The focus to a cell of the table, or back to where it came from.
+    void toggle_table_focus();
     // The table's accessible, once made (accessibility/ registers it; this window unregisters
     // it when it goes).
     mutable QAccessible::Id table_accessible_id = 0;
@@ -62,6 +72,9 @@ private:
     void fit_frame();
     void keep_on_screen();
     void show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at);
+    // Moves the focus within the table as `key` does; false for a key that does not.
+    bool move_in_table(const QKeyEvent& key);
+    void focus_cell(int row, int column);
 
     QWidget* client_;
     Announcer* announcer_ = nullptr;  // made on the first announcement
@@ -71,6 +84,9 @@ private:
     // Per menu, per item, the window's action for its shortcut, or null.
     using MenuShortcuts = std::pair<TPopupMenu*, std::vector<QAction*>>;
     std::vector<MenuShortcuts> menu_shortcuts_;
+    QWidget* before_table_ = nullptr;  // where the focus was before it entered the table
+    TableLayout::Place table_place_{0, 0};
+    bool table_visited_ = false;
     bool activated_ = false;
     bool frame_fitted_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QScopedValueRollback>
 
 #include "platform/qt/controls/qt_text.h"
 
@@ -55,6 +56,7 @@ void QtEdit::focusOutEvent(QFocusEvent* event) {
 
 void QtEdit::focusInEvent(QFocusEvent* event) {
     show_selection(true);
+    const QScopedValueRollback taking_focus(taking_focus_, true);
     QLineEdit::focusInEvent(event);
     // A click places the caret; a context menu closing or the window coming back to the front
     // is no new focus, so the user's selection stays.

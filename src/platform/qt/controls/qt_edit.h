@@ -30,6 +30,10 @@ public:
     // a long text in turn.
     QRect character_rect(int offset, int units = 1) const;
 
+    // While it takes the focus, and selects its text for it: the selection and the caret it
+    // sets then are part of the focus, not moves of their own.
+    bool taking_focus() const { return taking_focus_; }
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -49,4 +53,5 @@ private:
         int origin = 0;
     };
     mutable CharacterEdges edges_;
+    bool taking_focus_ = false;
 };

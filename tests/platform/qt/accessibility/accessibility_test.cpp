@@ -3,12 +3,17 @@
 // client would, and the table's index mapping for every index and place a client can name.
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/core/t_application.h"
 #include "platform/qt/accessibility/table_accessible.h"
@@ -242,6 +247,54 @@ private slots:
         const QRect second = text->characterRect(1);
         const QRect first = text->characterRect(0);
         QCOMPARE(second.left(), first.right() + 1);
+    }
+
+    // A header reads as its name, without the colon its caption shows, which a screen reader
+    // would read out; where each character stands is still where the caption draws it.
+    void a_header_reads_as_its_name() {
+        const std::pair<TLabel*, QString> headers[] = {
+            {form->HobbitLbl, "Hobbit"}, {form->HalfelfLbl, "Half-elf"}, {form->StrLbl, "STR"}};
+        for (const auto& [header, name] : headers) {
+            auto* shown = qt(header);
+            QCOMPARE(shown->text(), name + ":");
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(shown);
+            QAccessibleTextInterface* text = label->textInterface();
+            QCOMPARE(text->characterCount(), name.size());
+            QCOMPARE(text->text(0, -1), name);
+            QCOMPARE(label->text(QAccessible::Value), name);
+            QCOMPARE(text->characterRect(1).width(),
+                     QFontMetrics(shown->font()).horizontalAdvance(name.at(1)));
+        }
+        // Other labels read as they show.
+        QCOMPARE(QAccessible::queryAccessibleInterface(qt(form->HobbitSumLbl))
+                     ->textInterface()
+                     ->text(0, -1),
+                 qt(form->HobbitSumLbl)->text());
+    }
+
+    // An entry taking the focus selects its text, and the caret and the selection it sets on the
+    // way count as part of the focus: they are not sent to assistive technology on their own
+    // (a screen reader would say the value, "selected", and the field with its value again;
+    // with no screen reader listening, as here, Qt sends nothing, so the Orca test shows that
+    // end). Moves after that are the user's own.
+    void an_entry_marks_what_it_does_on_taking_the_focus() {
+        QtEdit* dexterity = qt(form->DexEdt);
+        std::vector<bool> while_taking_focus;
+        connect(dexterity, &QLineEdit::selectionChanged, this,
+                [&] { while_taking_focus.push_back(dexterity->taking_focus()); });
+        connect(dexterity, &QLineEdit::cursorPositionChanged, this,
+                [&] { while_taking_focus.push_back(dexterity->taking_focus()); });
+        qt(form.get())->show();
+        QVERIFY(QTest::qWaitForWindowActive(qt(form.get())));
+        QTest::keyClick(strength(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dexterity);
+        QCOMPARE(dexterity->selectedText(), QString("1"));
+        QVERIFY(!while_taking_focus.empty());
+        QVERIFY(std::ranges::all_of(while_taking_focus, [](bool taking) { return taking; }));
+        QVERIFY(!dexterity->taking_focus());
+        while_taking_focus.clear();
+        QTest::keyClick(dexterity, Qt::Key_Home);
+        QCOMPARE(while_taking_focus, std::vector<bool>({false, false}));
     }
 
     void the_table_maps_every_index_and_place() {
