@@ -8,11 +8,7 @@ korvane=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
 
-# What a screen reader does when it starts: switch the desktop's accessibility on. This also
-# starts the accessibility bus.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "no accessibility bus"
+enable_accessibility
 
 step "read and use the window over the accessibility bus"
 start

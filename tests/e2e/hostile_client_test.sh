@@ -10,9 +10,7 @@ calls=${2:-3000}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
 
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "no accessibility bus"
+enable_accessibility
 
 step "started without standard output and error, then without standard input too"
 "$korvane" >&- 2>&- & app=$!

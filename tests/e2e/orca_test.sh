@@ -21,9 +21,7 @@ source "$here/x_session.sh"
 # x_session.sh gives the program a runtime folder of its own; Orca and the buses keep theirs.
 openbox >/dev/null 2>&1 &
 extra_pids+=($!)
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "no accessibility bus"
+enable_accessibility
 
 # Orca as installed: its default settings.
 prefs=$work/orca

@@ -12,3 +12,11 @@ if [ -z "${KORVANE_PRIVATE_SESSION:-}" ]; then
     rm -rf "$private_home"
     exit "$status"
 fi
+
+# What a screen reader does when it starts: switch the desktop's accessibility on, which also
+# starts the accessibility bus.
+enable_accessibility() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null || fail "no accessibility bus"
+}

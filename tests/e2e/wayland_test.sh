@@ -24,9 +24,7 @@ compositor=$!
 for _ in $(seq 100); do [ -S "$work/$WAYLAND_DISPLAY" ] && break; sleep 0.05; done
 [ -S "$work/$WAYLAND_DISPLAY" ] || fail "weston did not start: $(cat "$work/weston.log")"
 
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "no accessibility bus"
+enable_accessibility
 
 # The protocol log shows what the compositor is asked for.
 start() { WAYLAND_DEBUG=client "$korvane" "$@" 2>"$work/client.log" & app=$!; }
