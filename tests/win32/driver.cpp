@@ -84,10 +84,12 @@ struct Program {
             check(false, "start " + narrow(exe));
             return;
         }
+        // Found once shown, as a user first sees it (minimized windows count as shown): the
+        // window exists a moment before its show state is set.
         wait_for(
             [this] {
                 window = find(L"KorvaneForm", L"Korvane Calculator");
-                return window != nullptr;
+                return window != nullptr && IsWindowVisible(window);
             },
             30000);
         check(window != nullptr, "the window appears");
