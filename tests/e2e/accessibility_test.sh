@@ -21,15 +21,39 @@ start
 main_window >/dev/null || fail "no window"
 /usr/bin/python3 "$here/text_queries.py" || fail "text queries (above)"
 stop_with_sigterm
-step "on GNOME, whose GTK theme Qt loads: once on the bus, dark under Adwaita-dark, no OpenGL"
+# The window's background, 0 (black) to 255 (white), left of the SUM button.
+background() {
+    local left top
+    import -window root "$work/$2.png"
+    read -r left top _ _ < <(geometry "$1")
+    convert "$work/$2.png" -format "%[fx:int(255*p{$((left + 10)),$((top + 230))}.intensity)]" info:
+}
+
+step "on GNOME: once on the bus, without GTK, dark under Adwaita-dark"
 XDG_CURRENT_DESKTOP=GNOME GTK_THEME=Adwaita-dark start
 window=$(main_window) || fail "no window on GNOME"
 /usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's view on GNOME (above)"
-! grep -q 'libLLVM' "/proc/$app/maps" || fail "GTK's OpenGL probe loaded llvmpipe"
-grep -q 'libgtk-3' "/proc/$app/maps" || fail "Qt did not load its GTK theme"
-import -window root "$work/gnome.png"
-read -r left top _ _ < <(geometry "$window")
-background=$(convert "$work/gnome.png" -format "%[fx:int(255*p{$((left + 10)),$((top + 230))}.intensity)]" info:)
-[ "$background" -lt 100 ] || fail "window background $background under Adwaita-dark, not dark"
+! grep -q 'libgtk-3' "/proc/$app/maps" || fail "GTK was loaded"
+shade=$(background "$window" gnome)
+[ "$shade" -lt 100 ] || fail "window background $shade under Adwaita-dark, not dark"
+stop_with_sigterm
+
+step "on GNOME, the theme its settings manager publishes: dark, then light again"
+printf 'Net/ThemeName "Adwaita-dark"\n' >"$work/xsettingsd.conf"
+xsettingsd -c "$work/xsettingsd.conf" 2>"$work/xsettingsd.log" &
+settings_manager=$!
+last_pids+=("$settings_manager")
+sleep 0.5
+XDG_CURRENT_DESKTOP=ubuntu:GNOME start
+window=$(main_window) || fail "no window"
+shade=$(background "$window" xsettings-dark)
+[ "$shade" -lt 100 ] || fail "window background $shade under Net/ThemeName Adwaita-dark"
+stop_with_sigterm
+kill "$settings_manager"
+wait "$settings_manager" 2>/dev/null || true
+XDG_CURRENT_DESKTOP=ubuntu:GNOME start
+window=$(main_window) || fail "no window"
+shade=$(background "$window" xsettings-light)
+[ "$shade" -gt 200 ] || fail "window background $shade without a settings manager, not light"
 stop_with_sigterm
 echo "accessibility: all checks passed"

@@ -3,7 +3,8 @@
 # (no GPU, no seat), with its own session bus and accessibility bus. Checks the window's size
 # and application id as the compositor receives them, runs SUM and a failing SUM over AT-SPI
 # (screen_reader.py compares the sheet and the cheapest total), shows the lime total on a
-# screenshot, asks for a maximized window, and ends on SIGTERM. Under sway, the launcher's
+# screenshot, asks for a maximized window, takes GNOME's dark theme from its settings store
+# without loading GTK, and ends on SIGTERM. Under sway, the launcher's
 # xdg-activation token goes back to the compositor.
 # Usage: wayland_test.sh KORVANE [SCREENSHOT]
 set -euo pipefail
@@ -62,6 +63,28 @@ start -maximized
 wait_for_log 'xdg_toplevel@[0-9]*\.set_maximized()' || fail "-maximized sent no request"
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM"
+step "GNOME's dark theme from its settings store, without GTK"
+# Where the Wayland session keeps it: the settings store (dconf), read through GIO.
+gsettings set org.gnome.desktop.interface gtk-theme Adwaita-dark
+XDG_CURRENT_DESKTOP=GNOME start
+wait_for_log 'xdg_toplevel@[0-9]*\.set_title("Korvane Calculator")' || fail "no window on GNOME"
+wait_for_log 'wl_surface@[0-9]*\.commit()' || fail "nothing drawn"
+! grep -q 'libgtk-3' "/proc/$app/maps" || fail "GTK was loaded"
+# The window's own background, Qt's dark grey, over most of its 485 x 249 once drawn.
+dark=0
+for _ in $(seq 10); do
+    rm -f "$work"/wayland-screenshot-*.png
+    (cd "$work" && weston-screenshooter) || fail "no screenshot"
+    dark=$(convert "$work"/wayland-screenshot-*.png -fill black +opaque '#323232' \
+        -fill white -opaque '#323232' -format '%[fx:mean*w*h]' info:)
+    awk -v n="$dark" 'BEGIN{exit !(n > 20000)}' && break
+    sleep 0.5
+done
+awk -v n="$dark" 'BEGIN{exit !(n > 20000)}' || fail "$dark dark grey pixels under Adwaita-dark"
+gsettings reset org.gnome.desktop.interface gtk-theme
+kill -TERM "$app"
+expect_exit 0 "after SIGTERM on GNOME"
+
 step "launch feedback through xdg-activation (sway)"
 # weston 10 has no xdg-activation; sway has. It runs in a runtime folder of its own, as the
 # current user; sway will not run as root, so there it runs as nobody.
@@ -90,7 +113,7 @@ wait_for_log 'xdg_activation_v1@[0-9]*\.activate("korvane-launch-42", wl_surface
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM under sway"
 
-step "GNOME: headless mutter, with the GTK theme Qt loads there"
+step "GNOME: headless mutter, without GTK"
 kill "$compositor"
 compositor=
 export XDG_RUNTIME_DIR=$work/mutter
@@ -102,7 +125,7 @@ for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/wayland-0" ] && break; sleep 0.05
 [ -S "$XDG_RUNTIME_DIR/wayland-0" ] || fail "mutter did not start: $(cat "$work/mutter.log")"
 WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP=GNOME start
 wait_for_log 'xdg_toplevel@[0-9]*\.set_title("Korvane Calculator")' || fail "no window under mutter"
-grep -q 'libgtk-3' "/proc/$app/maps" || fail "Qt did not load its GTK theme under mutter"
+! grep -q 'libgtk-3' "/proc/$app/maps" || fail "GTK was loaded under mutter"
 /usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's view under mutter (above)"
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM under mutter"

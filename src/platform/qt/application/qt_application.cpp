@@ -24,6 +24,7 @@
 #include "platform/qt/accessibility/accessible_factories.h"
 #include "platform/qt/application/app_title.h"
 #include "platform/qt/application/error_box.h"
+#include "platform/qt/application/gtk_desktop.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_text.h"
 
@@ -152,18 +153,24 @@ QtApplication::~QtApplication() {
 void QtApplication::open_display(int& argc, char** argv) {
     program_name = argc > 0 ? argv[0] : "";
     mallopt(M_ARENA_MAX, 1);
-    std::thread font_configuration([] { FcInit(); });
-    // Qt 6.4: on GNOME its GTK 3 theme starts GTK, and GTK brings its own accessibility bridge
-    // (a second, empty "korvane" for screen readers) and an OpenGL probe (llvmpipe, some 50 MB).
-    // The theme stays, for the desktop's colours; GTK's bridge and OpenGL are turned off, unless
-    // the user chose otherwise.
+    // Should the user choose Qt's GTK 3 theme, GTK starts inside the program: its own
+    // accessibility bridge would show screen readers a second, empty "korvane", and its OpenGL
+    // probe would load llvmpipe (some 50 MB). Both are turned off unless the user chose otherwise.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GDK_GL", "disable", 0);
+    // Changed before the second thread starts and restored after it ends: the environment must
+    // not change while another thread reads it.
+    const bool gtk_desktop = takes_gtk_theme(argc, argv);
+    std::optional<GtkThemeAvoided> gtk_theme_avoided;
+    if (gtk_desktop) gtk_theme_avoided.emplace();
+    std::thread font_configuration([] { FcInit(); });
     previous_message_handler = qInstallMessageHandler(startup_message_handler);
     qt_.emplace(argc, argv);
     font_configuration.join();
+    gtk_theme_avoided.reset();
     qInstallMessageHandler(previous_message_handler);
     if (!platform_problem.isEmpty()) qWarning("%s", qPrintable(platform_problem));
+    if (gtk_desktop) follow_gtk_settings();
 }
 
 // The desktop entry that describes the program, and its icon.

@@ -1,0 +1,35 @@
+#pragma once
+
+// Qt 6.4: on a GTK desktop (GNOME, Xfce, Cinnamon, MATE, ...) Qt takes its GTK 3 theme, which
+// starts GTK whole for a handful of settings: some 13 MB more memory, a second connection to the
+// display and GTK's own accessibility bridge. Unless the user chose a theme, the program hides
+// the desktop's name from Qt while Qt picks its theme, so that Qt takes its plain GNOME theme,
+// and then reads those settings itself, where GTK reads them.
+
+#include <optional>
+#include <string>
+
+// Whether Qt would take its GTK theme here: a GTK desktop, and no theme chosen by the user
+// (QT_QPA_PLATFORMTHEME or -platformtheme).
+bool takes_gtk_theme(int argc, char** argv);
+
+// While it lives, Qt sees no desktop name and is asked for its GNOME theme.
+class GtkThemeAvoided {
+public:
+    GtkThemeAvoided();
+    ~GtkThemeAvoided();
+    GtkThemeAvoided(const GtkThemeAvoided&) = delete;
+    GtkThemeAvoided& operator=(const GtkThemeAvoided&) = delete;
+    GtkThemeAvoided(GtkThemeAvoided&&) = delete;
+    GtkThemeAvoided& operator=(GtkThemeAvoided&&) = delete;
+
+private:
+    std::optional<std::string> current_desktop_;
+    std::optional<std::string> desktop_session_;
+};
+
+// Reads the settings where GTK would (its settings files, then the X settings manager on X11 or
+// GNOME's settings store on Wayland) and gives the running application what the GTK theme would
+// have: the dark palette when the desktop asks for the dark variant, the cursor's blinking, the
+// double-click time, the drag distance and the icon theme.
+void follow_gtk_settings();
