@@ -1,5 +1,6 @@
 #include "window/sheet_for_screen_readers.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,18 +26,29 @@ void describe_cheapest(const TCalculatorForm& form) {
     if (cheapest != nullptr) cheapest->SetSelected(true);
 }
 
-// No colon: a screen reader at its usual punctuation level would read it out. A tie is said as
-// one, although only the first of its races is lime.
+namespace {
+
+// A race as a screen reader should say it: no colon, and no hyphen ("Half elf"), which a
+// screen reader at its usual punctuation level would read out ("colon", "dash").
+std::string spoken(std::string_view caption) {
+    std::string said(without_colon(caption));
+    std::ranges::replace(said, '-', ' ');
+    return said;
+}
+
+}  // namespace
+
+// A tie is said as one, although only the first of its races is lime.
 std::string cheapest_announcement(const TCalculatorForm& form) {
     const TLabel* lime = nullptr;
-    std::vector<std::string_view> tied;
+    std::vector<std::string> tied;
     for (const auto& row : races) {
         if (total_of(form, row.race).Color() == clLime) lime = &total_of(form, row.race);
     }
     if (lime == nullptr) return {};
     for (const auto& row : races) {
         if (total_of(form, row.race).Caption() == lime->Caption())
-            tied.push_back(without_colon(row.caption));
+            tied.push_back(spoken(row.caption));
     }
     std::string said = tied.size() > 1 ? "Tie for cheapest, " : "Cheapest ";
     if (tied.size() == races.size()) {

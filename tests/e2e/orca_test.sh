@@ -141,7 +141,8 @@ expect_said_together '^0\. 20\. 0\. 0\. 0\. 0\. 20\.' "moving up"
 press Left
 expect_said 'CHA' "moving left"
 press KP_Enter
-expect_said_together 'CHA\. Half.elf\. table cell\. 0\.' "where Half-elf's CHA stands"
+expect_said_together 'CHA\. Half elf\. table cell\. 0\.' "where Half-elf's CHA stands"
+never_said 'dash' "for Half-elf"
 
 next "F6 again: back at SUM"
 press F6

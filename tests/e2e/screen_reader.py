@@ -8,7 +8,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-RACES = ["Barbarian", "Dwarf", "Elf", "Gnome", "Half-elf", "Hobbit", "Human", "Troll"]
+# Named as said: no colon, no hyphen ("Half-elf:" is named "Half elf").
+RACES = ["Barbarian", "Dwarf", "Elf", "Gnome", "Half elf", "Hobbit", "Human", "Troll"]
 ATTRIBUTES = ["STR", "DEX", "CON", "INT", "WIS", "CHA"]  # the order the costs are listed in
 SCREEN_ATTRIBUTES = ["STR", "DEX", "CON", "WIS", "INT", "CHA"]
 COSTS = [

@@ -280,7 +280,7 @@ private slots:
                              << "Tie for cheapest, Elf and Gnome, 5"
                              << "Elf";
         QTest::newRow("three") << QStringList{"1", "1", "4", "3", "4", "1"}
-                               << "Tie for cheapest, Gnome, Half-elf and Human, 85"
+                               << "Tie for cheapest, Gnome, Half elf and Human, 85"
                                << "Gnome";
         QTest::newRow("all eight")
             << QStringList{"1", "1", "1", "1", "1", "1"} << "Tie for cheapest, all eight races, 0"
@@ -329,10 +329,11 @@ private slots:
         } cases[] = {{"StrEdt", "STR", "1"},
                      {"WisEdt", "WIS", "1"},
                      {"SumBtn", "SUM", ""},
-                     {"HalfelfWisLbl", "Half-elf WIS", "6"},
-                     {"HalfelfSumLbl", "Half-elf total", "64"},
-                     // Named and read without the colon a screen reader would read out.
-                     {"HalfelfLbl", "Half-elf", "Half-elf"},
+                     {"HalfelfWisLbl", "Half elf WIS", "6"},
+                     {"HalfelfSumLbl", "Half elf total", "64"},
+                     // Named and read without the colon and the hyphen a screen reader would
+                     // read out.
+                     {"HalfelfLbl", "Half elf", "Half elf"},
                      {"StrLbl", "STR", "STR"}};
         for (const auto& test : cases) {
             auto* widget = window()->findChild<QWidget*>(test.control);

@@ -120,15 +120,19 @@ void LabelAccessible::selection(int /*selectionIndex*/, int* startOffset, int* e
 }
 
 // A header of the table reads as its name where its caption is the name and punctuation for the
-// eye ("Hobbit:" named "Hobbit"): a screen reader at its usual punctuation level reads a colon
-// out, and it reads a header's text, in a table's row as in flat review. The name is where the
-// caption starts, so every offset still stands on the caption's own character.
+// eye ("Hobbit:" named "Hobbit", "Half-elf:" named "Half elf"): a screen reader at its usual
+// punctuation level reads a colon or a hyphen out, and it reads a header's text, in a table's row
+// as in flat review. The name stands where the caption starts, character for character, so every
+// offset still stands on the caption's own character.
 QString LabelAccessible::whole_text() const {
     QString shown = caption();
     QString name = widget()->accessibleName();
-    if (!name.isEmpty() && name.size() < shown.size() && shown.startsWith(name) && heads_table())
-        return name;
-    return shown;
+    if (name.isEmpty() || name.size() >= shown.size() || !heads_table()) return shown;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool hyphen_said_as_space = shown[i] == u'-' && name[i] == u' ';
+        if (shown[i] != name[i] && !hyphen_said_as_space) return shown;
+    }
+    return name;
 }
 
 bool LabelAccessible::heads_table() const {

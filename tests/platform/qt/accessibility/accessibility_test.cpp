@@ -249,14 +249,17 @@ private slots:
         QCOMPARE(second.left(), first.right() + 1);
     }
 
-    // A header reads as its name, without the colon its caption shows, which a screen reader
-    // would read out; where each character stands is still where the caption draws it.
+    // A header reads as its name, without the colon and the hyphen its caption shows, which a
+    // screen reader would read out; where each character stands is still where the caption
+    // draws it.
     void a_header_reads_as_its_name() {
-        const std::pair<TLabel*, QString> headers[] = {
-            {form->HobbitLbl, "Hobbit"}, {form->HalfelfLbl, "Half-elf"}, {form->StrLbl, "STR"}};
-        for (const auto& [header, name] : headers) {
+        const std::tuple<TLabel*, QString, QString> headers[] = {
+            {form->HobbitLbl, "Hobbit:", "Hobbit"},
+            {form->HalfelfLbl, "Half-elf:", "Half elf"},
+            {form->StrLbl, "STR:", "STR"}};
+        for (const auto& [header, caption, name] : headers) {
             auto* shown = qt(header);
-            QCOMPARE(shown->text(), name + ":");
+            QCOMPARE(shown->text(), caption);
             QAccessibleInterface* label = QAccessible::queryAccessibleInterface(shown);
             QAccessibleTextInterface* text = label->textInterface();
             QCOMPARE(text->characterCount(), name.size());
@@ -265,11 +268,17 @@ private slots:
             QCOMPARE(text->characterRect(1).width(),
                      QFontMetrics(shown->font()).horizontalAdvance(name.at(1)));
         }
-        // Other labels read as they show.
+        // Other labels read as they show, and so does a header whose name is not its caption's
+        // start.
         QCOMPARE(QAccessible::queryAccessibleInterface(qt(form->HobbitSumLbl))
                      ->textInterface()
                      ->text(0, -1),
                  qt(form->HobbitSumLbl)->text());
+        qt(form->ElfLbl)->setAccessibleName("El f");
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(qt(form->ElfLbl))->textInterface()->text(0, -1),
+            QString("Elf:"));
+        qt(form->ElfLbl)->setAccessibleName("Elf");
     }
 
     // An entry taking the focus selects its text, and the caret and the selection it sets on the
