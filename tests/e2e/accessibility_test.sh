@@ -38,22 +38,25 @@ shade=$(background "$window" gnome)
 [ "$shade" -lt 100 ] || fail "window background $shade under Adwaita-dark, not dark"
 stop_with_sigterm
 
+# Starts the program as on GNOME, reads its window's background into `shade`, and ends it.
+shade_on_gnome() {
+    local window
+    XDG_CURRENT_DESKTOP=ubuntu:GNOME start
+    window=$(main_window) || fail "no window"
+    shade=$(background "$window" "$1")
+    stop_with_sigterm
+}
+
 step "on GNOME, the theme its settings manager publishes: dark, then light again"
 printf 'Net/ThemeName "Adwaita-dark"\n' >"$work/xsettingsd.conf"
 xsettingsd -c "$work/xsettingsd.conf" 2>"$work/xsettingsd.log" &
 settings_manager=$!
 last_pids+=("$settings_manager")
 sleep 0.5
-XDG_CURRENT_DESKTOP=ubuntu:GNOME start
-window=$(main_window) || fail "no window"
-shade=$(background "$window" xsettings-dark)
+shade_on_gnome xsettings-dark
 [ "$shade" -lt 100 ] || fail "window background $shade under Net/ThemeName Adwaita-dark"
-stop_with_sigterm
 kill "$settings_manager"
 wait "$settings_manager" 2>/dev/null || true
-XDG_CURRENT_DESKTOP=ubuntu:GNOME start
-window=$(main_window) || fail "no window"
-shade=$(background "$window" xsettings-light)
+shade_on_gnome xsettings-light
 [ "$shade" -gt 200 ] || fail "window background $shade without a settings manager, not light"
-stop_with_sigterm
 echo "accessibility: all checks passed"

@@ -203,7 +203,8 @@ bool takes_gtk_theme(int argc, char** argv) {
 
 GtkThemeAvoided::GtkThemeAvoided()
     : current_desktop_(variable("XDG_CURRENT_DESKTOP")),
-      desktop_session_(variable("DESKTOP_SESSION")) {
+      desktop_session_(variable("DESKTOP_SESSION")),
+      platform_theme_(variable("QT_QPA_PLATFORMTHEME")) {
     unsetenv("XDG_CURRENT_DESKTOP");
     unsetenv("DESKTOP_SESSION");
     setenv("QT_QPA_PLATFORMTHEME", "gnome", 1);
@@ -212,7 +213,7 @@ GtkThemeAvoided::GtkThemeAvoided()
 GtkThemeAvoided::~GtkThemeAvoided() {
     restore("XDG_CURRENT_DESKTOP", current_desktop_);
     restore("DESKTOP_SESSION", desktop_session_);
-    unsetenv("QT_QPA_PLATFORMTHEME");
+    restore("QT_QPA_PLATFORMTHEME", platform_theme_);
 }
 
 void follow_gtk_settings() {

@@ -26,6 +26,7 @@ public:
 private:
     std::optional<std::string> current_desktop_;
     std::optional<std::string> desktop_session_;
+    std::optional<std::string> platform_theme_;
 };
 
 // Reads the settings where GTK would (its settings files, then the X settings manager on X11 or
