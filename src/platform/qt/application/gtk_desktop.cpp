@@ -9,12 +9,15 @@
 #include <QIcon>
 #include <QPalette>
 #include <QStyleHints>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
