@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
-#include <QStyleHints>
 #include <algorithm>
 #include <array>
 #include <cstdint>
