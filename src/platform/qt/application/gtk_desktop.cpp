@@ -46,13 +46,8 @@ std::vector<std::string> settings_files() {
     std::vector<std::string> files{"/etc/gtk-3.0/settings.ini"};
     std::string system_dirs = variable("XDG_CONFIG_DIRS").value_or("");
     if (system_dirs.empty()) system_dirs = "/etc/xdg";
-    for (std::size_t start = 0; start <= system_dirs.size();) {
-        const std::size_t end = std::min(system_dirs.find(':', start), system_dirs.size());
-        if (end > start)
-            files.insert(files.begin() + 1,
-                         system_dirs.substr(start, end - start) + "/gtk-3.0/settings.ini");
-        start = end + 1;
-    }
+    for (const std::string_view dir : colon_separated(system_dirs))
+        files.insert(files.begin() + 1, std::string(dir) + "/gtk-3.0/settings.ini");
     std::string user_dir = variable("XDG_CONFIG_HOME").value_or("");
     if (user_dir.empty()) user_dir = variable("HOME").value_or("") + "/.config";
     files.push_back(user_dir + "/gtk-3.0/settings.ini");
@@ -68,6 +63,12 @@ void read_settings_files(GtkSettings& settings) {
     }
 }
 
+// An xcb reply, freed as xcb asks.
+template <class Reply>
+std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply) {
+    return {reply, &std::free};
+}
+
 // On X11 a settings manager (GNOME's, Xfce's, ...) publishes the settings on a window that owns
 // the screen's _XSETTINGS_S<n> selection.
 void read_x_settings_manager(const QNativeInterface::QX11Application& x11, GtkSettings& settings) {
@@ -81,24 +82,19 @@ void read_x_settings_manager(const QNativeInterface::QX11Application& x11, GtkSe
     };
     const auto selection_cookie = intern(selection_name);
     const auto property_cookie = intern(property_name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> selection(
-        xcb_intern_atom_reply(connection, selection_cookie, nullptr), &std::free);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> property(
-        xcb_intern_atom_reply(connection, property_cookie, nullptr), &std::free);
+    const auto selection = owned(xcb_intern_atom_reply(connection, selection_cookie, nullptr));
+    const auto property = owned(xcb_intern_atom_reply(connection, property_cookie, nullptr));
     if (!selection || !property || selection->atom == XCB_NONE || property->atom == XCB_NONE)
         return;
-    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, selection->atom), nullptr),
-        &std::free);
+    const auto owner = owned(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection->atom), nullptr));
     if (!owner || owner->owner == XCB_NONE) return;
     // A settings property is a few kilobytes; a megabyte is more than any holds.
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> value(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, owner->owner, property->atom,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 18),
-                               nullptr),
-        &std::free);
+    const auto value =
+        owned(xcb_get_property_reply(connection,
+                                     xcb_get_property(connection, 0, owner->owner, property->atom,
+                                                      XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 18),
+                                     nullptr));
     if (!value || value->format != 8) return;
     read_xsettings({static_cast<const char*>(xcb_get_property_value(value.get())),
                     static_cast<std::size_t>(xcb_get_property_value_length(value.get()))},
@@ -134,26 +130,42 @@ void read_gnome_settings_store(GtkSettings& settings) {
         function("g_object_unref", object_unref) && function("g_free", free_text);
     void* source = found ? default_source() : nullptr;
     if (source == nullptr) return;  // GIO stays loaded: GLib's types cannot be unloaded
+    // One settings object per schema: each watches its part of the store from then on.
+    struct Store {
+        std::string_view schema_id;
+        void* schema;
+        void* settings;
+    };
+    std::vector<Store> stores;
+    stores.reserve(gtk_setting_table().size());  // no reallocation under a Store* in use
+    const auto store_of = [&](std::string_view schema_id) -> const Store* {
+        const auto known = std::ranges::find(stores, schema_id, &Store::schema_id);
+        if (known != stores.end()) return known->schema != nullptr ? &*known : nullptr;
+        // An absent schema or key is GIO's fatal error, hence the looking up first.
+        void* schema = lookup(source, std::string(schema_id).c_str(), 1);
+        stores.push_back(
+            {schema_id, schema, schema != nullptr ? open(schema, nullptr, nullptr) : nullptr});
+        return schema != nullptr ? &stores.back() : nullptr;
+    };
     for (const GtkSetting& setting : gtk_setting_table()) {
         if (setting.gsettings_schema.empty()) continue;
-        // An absent schema or key is GIO's fatal error, hence the looking up first.
-        void* schema = lookup(source, std::string(setting.gsettings_schema).c_str(), 1);
-        if (schema == nullptr) continue;
+        const Store* store = store_of(setting.gsettings_schema);
         const std::string key(setting.gsettings_key);
-        if (has_key(schema, key.c_str()) != 0) {
-            void* store = open(schema, nullptr, nullptr);
-            if (const auto* text = std::get_if<std::string GtkSettings::*>(&setting.field)) {
-                char* value = get_string(store, key.c_str());
-                settings.*(*text) = value;
-                free_text(value);
-            } else if (const auto* number = std::get_if<int GtkSettings::*>(&setting.field)) {
-                settings.*(*number) = get_int(store, key.c_str());
-            } else if (const auto* flag = std::get_if<bool GtkSettings::*>(&setting.field)) {
-                settings.*(*flag) = get_boolean(store, key.c_str()) != 0;
-            }
-            object_unref(store);
+        if (store == nullptr || has_key(store->schema, key.c_str()) == 0) continue;
+        if (const auto* text = std::get_if<std::string GtkSettings::*>(&setting.field)) {
+            char* value = get_string(store->settings, key.c_str());
+            settings.*(*text) = value;
+            free_text(value);
+        } else if (const auto* number = std::get_if<int GtkSettings::*>(&setting.field)) {
+            settings.*(*number) = get_int(store->settings, key.c_str());
+        } else if (const auto* flag = std::get_if<bool GtkSettings::*>(&setting.field)) {
+            settings.*(*flag) = get_boolean(store->settings, key.c_str()) != 0;
         }
-        schema_unref(schema);
+    }
+    for (const Store& store : stores) {
+        if (store.schema == nullptr) continue;
+        object_unref(store.settings);
+        schema_unref(store.schema);
     }
 }
 

@@ -129,6 +129,16 @@ std::span<const GtkSetting> gtk_setting_table() {
     return table;
 }
 
+std::vector<std::string_view> colon_separated(std::string_view list) {
+    std::vector<std::string_view> items;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        if (end > start) items.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
 bool is_gtk_desktop(std::string_view current_desktop, std::string_view desktop_session) {
     static constexpr std::array<std::string_view, 6> gtk_desktops{"gnome", "unity", "x-cinnamon",
                                                                   "mate",  "xfce",  "lxde"};
@@ -137,12 +147,7 @@ bool is_gtk_desktop(std::string_view current_desktop, std::string_view desktop_s
             gtk_desktops, [name](std::string_view gtk) { return same_ignoring_case(name, gtk); });
     };
     if (current_desktop.empty()) return names_one(desktop_session);
-    for (std::size_t start = 0; start <= current_desktop.size();) {
-        const std::size_t end = std::min(current_desktop.find(':', start), current_desktop.size());
-        if (names_one(current_desktop.substr(start, end - start))) return true;
-        start = end + 1;
-    }
-    return false;
+    return std::ranges::any_of(colon_separated(current_desktop), names_one);
 }
 
 void read_key_file(std::string_view text, GtkSettings& settings) {

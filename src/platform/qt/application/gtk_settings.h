@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct GtkSettings {
     // GTK 3's own defaults, for a desktop that sets nothing.
@@ -29,6 +30,9 @@ struct GtkSetting {
     std::variant<std::string GtkSettings::*, int GtkSettings::*, bool GtkSettings::*> field;
 };
 std::span<const GtkSetting> gtk_setting_table();
+
+// The items of a colon-separated list (desktop names, folders), empty ones left out.
+std::vector<std::string_view> colon_separated(std::string_view list);
 
 // Whether Qt, left to itself, would take its GTK theme for this desktop: the desktop names
 // (colon-separated, any case) or, without them, the session's name.
