@@ -5,15 +5,7 @@
 #include "platform/win32/controls/wide_text.h"
 
 Win32Button::Win32Button(FormWindow& form)
-    : Win32Control(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {}
-
-void Win32Button::SetBounds(int left, int top, int width, int height) {
-    set_bounds({left, top, width, height});
-}
-
-void Win32Button::SetAccessibleName(std::string_view name) {
-    set_accessible_name(widen(name));
-}
+    : Win32ControlOf(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {}
 
 std::string Win32Button::Caption() const {
     return narrow(window_text());

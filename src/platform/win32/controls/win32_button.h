@@ -5,14 +5,9 @@
 
 #include "platform/win32/controls/win32_control.h"
 
-class Win32Button : public TButton, public Win32Control {
+class Win32Button : public Win32ControlOf<TButton> {
 public:
     explicit Win32Button(FormWindow& form);
-
-    void SetName(std::string_view name) override { set_name(name); }
-    void SetBounds(int left, int top, int width, int height) override;
-    TRect BoundsRect() const override { return bounds(); }
-    void SetAccessibleName(std::string_view name) override;
 
     std::string Caption() const override;
     void SetCaption(std::string_view caption) override;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/core/t_controls.h"
+#include "platform/win32/controls/wide_text.h"
 
 class FormWindow;
 
@@ -77,4 +78,19 @@ private:
     double bottom_ = 0;
     std::string name_;
     std::wstring accessible_name_;
+};
+
+// A system control that is also one of the platform layer's controls (`Control`), named, placed
+// and described through Win32Control.
+template <class Control>
+class Win32ControlOf : public Control, public Win32Control {
+public:
+    using Win32Control::Win32Control;
+
+    void SetName(std::string_view name) override { set_name(name); }
+    void SetBounds(int left, int top, int width, int height) override {
+        set_bounds({left, top, width, height});
+    }
+    TRect BoundsRect() const override { return bounds(); }
+    void SetAccessibleName(std::string_view name) override { set_accessible_name(widen(name)); }
 };

@@ -4,19 +4,11 @@
 #include "platform/win32/controls/wide_text.h"
 
 Win32Edit::Win32Edit(FormWindow& form)
-    : Win32Control(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
+    : Win32ControlOf(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
 
 void Win32Edit::made() const {
     // No limit of the program's own: the control's maximum.
     SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
-}
-
-void Win32Edit::SetBounds(int left, int top, int width, int height) {
-    set_bounds({left, top, width, height});
-}
-
-void Win32Edit::SetAccessibleName(std::string_view name) {
-    set_accessible_name(widen(name));
 }
 
 std::string Win32Edit::Text() const {

@@ -6,14 +6,9 @@
 
 #include "platform/win32/controls/win32_control.h"
 
-class Win32Edit : public TEdit, public Win32Control {
+class Win32Edit : public Win32ControlOf<TEdit> {
 public:
     explicit Win32Edit(FormWindow& form);
-
-    void SetName(std::string_view name) override { set_name(name); }
-    void SetBounds(int left, int top, int width, int height) override;
-    TRect BoundsRect() const override { return bounds(); }
-    void SetAccessibleName(std::string_view name) override;
 
     std::string Text() const override;
     void SetText(std::string_view text) override;

@@ -5,15 +5,11 @@
 
 // SS_NOTIFY: the label takes the mouse, so its tooltip and context menu find it.
 Win32Label::Win32Label(FormWindow& form)
-    : Win32Control(form, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0) {}
+    : Win32ControlOf(form, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0) {}
 
 void Win32Label::SetBounds(int left, int top, int width, int height) {
     set_bounds({left, top, width, height});
     adjust_bounds();
-}
-
-void Win32Label::SetAccessibleName(std::string_view name) {
-    set_accessible_name(widen(name));
 }
 
 std::string Win32Label::Caption() const {

@@ -8,14 +8,12 @@
 
 #include "platform/win32/controls/win32_control.h"
 
-class Win32Label : public TLabel, public Win32Control {
+class Win32Label : public Win32ControlOf<TLabel> {
 public:
     explicit Win32Label(FormWindow& form);
 
-    void SetName(std::string_view name) override { set_name(name); }
+    // Keeps the box the caption needs while AutoSize is on.
     void SetBounds(int left, int top, int width, int height) override;
-    TRect BoundsRect() const override { return bounds(); }
-    void SetAccessibleName(std::string_view name) override;
 
     std::string Caption() const override;
     void SetCaption(std::string_view caption) override;
