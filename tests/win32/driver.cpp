@@ -757,6 +757,18 @@ bool uninstall_key() {
     return found;
 }
 
+// Waits at most `milliseconds` for a started process, ends it (exit code 9998) if it runs on,
+// and gives its exit code.
+DWORD finish(const PROCESS_INFORMATION& process, DWORD milliseconds) {
+    if (WaitForSingleObject(process.hProcess, milliseconds) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 9998);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return code;
+}
+
 DWORD run_and_wait(const std::wstring& command_line) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -765,12 +777,7 @@ DWORD run_and_wait(const std::wstring& command_line) {
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
         return 9999;
-    WaitForSingleObject(process.hProcess, 120000);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return code;
+    return finish(process, 120000);
 }
 
 void scenario_install(const std::wstring& setup) {
@@ -813,13 +820,7 @@ DWORD run_with_output(const std::wstring& exe, const std::wstring& arguments, HA
     if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, output != nullptr, 0,
                         nullptr, nullptr, &startup, &process))
         return 9999;
-    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 9998);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return code;
+    return finish(process, 30000);
 }
 
 // The text on this process's console, which is then cleared.
