@@ -117,7 +117,10 @@ class CalculatorFormTest : public QObject {
     std::unique_ptr<TCalculatorForm> form;
     FormWindow* window() const { return qt(form.get()); }
 
-    QtLabel* label(const QString& name) const { return window()->findChild<QtLabel*>(name); }
+    // QtLabel and QtEdit have no meta-object of their own: found as the Qt widgets they are.
+    QtLabel* label(const QString& name) const {
+        return dynamic_cast<QtLabel*>(window()->findChild<QLabel*>(name));
+    }
     QString caption(const QString& name) const { return label(name)->text(); }
     QStringList totals() const {
         QStringList texts;
@@ -134,7 +137,7 @@ class CalculatorFormTest : public QObject {
     }
     void set_entries(const QStringList& texts) {  // Str Dex Con Int Wis Cha
         for (int i = 0; i < 6; ++i) {
-            window()->findChild<QtEdit*>(QString(columns[i].id) + "Edt")->setText(texts[i]);
+            window()->findChild<QLineEdit*>(QString(columns[i].id) + "Edt")->setText(texts[i]);
         }
     }
     // What hovering over a label shows: its tooltip's text, or nothing.
