@@ -896,6 +896,10 @@ void scenario_command_line(const std::wstring& exe) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // Places, sizes and screenshots in real pixels, as the program (itself per-monitor aware)
+    // has them: a driver unaware of density would be handed scaled coordinates at 144 dpi, as
+    // Windows does and Wine does from version 10.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc < 3) {
         std::puts("usage: korvane_driver PROGRAM SCENARIO [SCREENSHOT_FOLDER]");
         return 2;
