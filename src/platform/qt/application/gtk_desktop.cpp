@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/qt/application/gtk_settings.h"
+#include "platform/qt/application/qt_version.h"
 
 // Last: Xlib's macros (Bool, Status, ...) would break the headers above.
 #include <X11/Xlib.h>
@@ -204,6 +205,10 @@ QPalette dark_palette() {
 }
 
 }  // namespace
+
+bool qt_loads_gtk_theme() {
+    return running_qt6_minor_between(4, 8);
+}
 
 bool takes_gtk_theme(int argc, char** argv) {
     if (!variable("QT_QPA_PLATFORMTHEME").value_or("").empty()) return false;

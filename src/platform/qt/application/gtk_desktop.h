@@ -1,13 +1,17 @@
 #pragma once
 
-// Qt 6.4: on a GTK desktop (GNOME, Xfce, Cinnamon, MATE, ...) Qt takes its GTK 3 theme, which
-// starts GTK whole for a handful of settings: some 13 MB more memory, a second connection to the
-// display and GTK's own accessibility bridge. Unless the user chose a theme, the program hides
-// the desktop's name from Qt while Qt picks its theme, so that Qt takes its plain GNOME theme,
-// and then reads those settings itself, where GTK reads them.
+// Qt 6.4 to 6.8: on a GTK desktop (GNOME, Xfce, Cinnamon, MATE, ...) Qt takes its GTK 3 theme,
+// which starts GTK whole for a handful of settings: a plain Qt program takes 50 to 100 MB of
+// memory instead of some 30, with a second connection to the display and GTK's own
+// accessibility bridge. Unless the user chose a theme, the program hides the desktop's name from
+// Qt while Qt picks its theme, so that Qt takes its plain GNOME theme, and then reads those
+// settings itself, where GTK reads them.
 
 #include <optional>
 #include <string>
+
+// Whether the running Qt takes its GTK theme on a GTK desktop (Qt 6.4 to 6.8).
+bool qt_loads_gtk_theme();
 
 // Whether Qt would take its GTK theme here: a GTK desktop, and no theme chosen by the user
 // (QT_QPA_PLATFORMTHEME or -platformtheme).

@@ -17,6 +17,9 @@
 #include "platform/core/t_application.h"
 
 class ErrorBox;
+
+// Qt 6.4 to 6.8: whether the running Qt aborts, dumping core, when it cannot open its display.
+bool qt_aborts_without_display();
 class QSocketNotifier;
 
 class QtApplication : public ApplicationPlatform {
