@@ -162,20 +162,21 @@ void QtApplication::open_display(int& argc, char** argv) {
     // Should the user choose Qt's GTK 3 theme, GTK starts inside the program: its own
     // accessibility bridge would show screen readers a second, empty "korvane", and its OpenGL
     // probe would load llvmpipe (some 50 MB). Both are turned off unless the user chose otherwise.
+    // Set while this is the only thread, and kept: the environment is never changed once another
+    // thread may read it.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GDK_GL", "disable", 0);
-    // Changed before the second thread starts and restored after it ends: the environment must
-    // not change while another thread reads it.
+    qt_argv_.assign(argv, argv + argc);
     const bool gtk_desktop = qt_loads_gtk_theme() && takes_gtk_theme(argc, argv);
-    std::optional<GtkThemeAvoided> gtk_theme_avoided;
-    if (gtk_desktop) gtk_theme_avoided.emplace();
+    if (gtk_desktop) avoid_gtk_theme(qt_argv_);
+    qt_argc_ = static_cast<int>(qt_argv_.size());
+    qt_argv_.push_back(nullptr);
     std::thread font_configuration([] { FcInit(); });
     const bool hold_back_warnings = qt_aborts_without_display();
     if (hold_back_warnings)
         previous_message_handler = qInstallMessageHandler(startup_message_handler);
-    qt_.emplace(argc, argv);
+    qt_.emplace(qt_argc_, qt_argv_.data());
     font_configuration.join();
-    gtk_theme_avoided.reset();
     if (hold_back_warnings) {
         qInstallMessageHandler(previous_message_handler);
         if (!platform_problem.isEmpty()) qWarning("%s", qPrintable(platform_problem));
