@@ -8,7 +8,6 @@
 # Usage: qt_faults_test.sh PLAIN_QT_PROGRAM QT_FAULT_GATES
 set -euo pipefail
 plain=$1 gates=$2
-korvane=$plain
 source "$(dirname "$0")/../../../e2e/x_session.sh"
 ulimit -c 0
 version=$("$plain" --version)
