@@ -1,3 +1,4 @@
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,13 +11,21 @@
 int main(int argc, char** argv) {
     open_standard_streams();
     const std::vector<std::string_view> arguments(argv, argv + argc);
-    const LaunchOptions options = parse_launch_options(arguments, platform_options());
+    LaunchOptions options = parse_launch_options(arguments, platform_options());
     // Answered on the terminal, before anything needs a display.
     if (options.request != LaunchOptions::Request::run) {
         if (const auto exit_code = answer_command_line(options, terminal_streams()))
             return *exit_code;
     }
-    TApplication application(argc, argv, options.show_state);
+    // The platform is handed its own options only, each in the form it reads; they live as long
+    // as the application, which may keep them.
+    static char default_name[] = "korvane";
+    std::vector<char*> platform_argv{argc > 0 ? argv[0] : default_name};
+    for (std::string& argument : options.platform_arguments)
+        platform_argv.push_back(argument.data());
+    int platform_argc = static_cast<int>(platform_argv.size());
+    platform_argv.push_back(nullptr);
+    TApplication application(platform_argc, platform_argv.data(), options.show_state);
     application.Initialize();
     application.CreateForm<TCalculatorForm>();
     return application.Run();

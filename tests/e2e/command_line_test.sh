@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line as a process: help and version answer without a display, a wrong argument
 # is named with a hint and exit code 2, a failed write is an error, and Qt's own options still
-# reach Qt. Usage: command_line_test.sh KORVANE VERSION
+# reach Qt, their values apart or after "=". Usage: command_line_test.sh KORVANE VERSION
 set -euo pipefail
 korvane=$1 version=$2
 source "$(dirname "$0")/common.sh"
@@ -25,7 +25,8 @@ done
 
 # A wrong argument: one line naming it and pointing to --help, exit code 2, with or without a
 # display, and before any window opens.
-for arguments in "-nosuchoption" "--frobnicate=3" "-platform offscreen stray" "-display"; do
+for arguments in "-nosuchoption" "--frobnicate=3" "-platform offscreen stray" "-display" \
+    "-display="; do
     status=0
     # shellcheck disable=SC2086
     output=$(run $arguments) || status=$?
@@ -48,17 +49,26 @@ for option in --version --help; do
     grep -q 'No space left' "$errors" || fail "$option into a full disk: $(cat "$errors")"
 done
 
-# Qt's own options go to Qt: the offscreen platform needs no display, and the calculator runs
-# until it is asked to end.
-QT_QPA_PLATFORM= env -u DISPLAY -u WAYLAND_DISPLAY "$korvane" -platform offscreen -style fusion \
-    -maximized 2>"$errors" &
-app=$!
-sleep 1
-kill -0 "$app" 2>/dev/null || fail "-platform offscreen -style fusion: $(cat "$errors")"
-kill -TERM "$app"
+# Qt's own options go to Qt, their values apart or after "=": the offscreen platform needs no
+# display, and the calculator runs until it is asked to end.
+for arguments in "-platform offscreen -style fusion" "-platform=offscreen --style=fusion" \
+    "--platform=offscreen -platformtheme=nosuchtheme"; do
+    # shellcheck disable=SC2086
+    QT_QPA_PLATFORM= env -u DISPLAY -u WAYLAND_DISPLAY "$korvane" $arguments -maximized \
+        2>"$errors" &
+    app=$!
+    sleep 1
+    kill -0 "$app" 2>/dev/null || fail "$arguments: $(cat "$errors")"
+    kill -TERM "$app"
+    status=0
+    wait "$app" || status=$?
+    [ "$status" = 0 ] || fail "exit code $status after SIGTERM with '$arguments'"
+done
+# The display named after "=" is the one Qt tries.
 status=0
-wait "$app" || status=$?
-[ "$status" = 0 ] || fail "exit code $status after SIGTERM with Qt's options"
+run -platform=xcb -display=:987 >/dev/null || status=$?
+[ "$status" = 1 ] || fail "exit code $status with -display=:987"
+grep -qF ':987' "$errors" || fail "-display=:987 was not the display tried: $(cat "$errors")"
 
 # Any other start still needs a display.
 status=0

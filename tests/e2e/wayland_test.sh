@@ -27,7 +27,9 @@ for _ in $(seq 100); do [ -S "$work/$WAYLAND_DISPLAY" ] && break; sleep 0.05; do
 
 enable_accessibility
 
-# The protocol log shows what the compositor is asked for.
+# The protocol log shows what the compositor is asked for. An object is written interface@id by
+# libwayland before 1.23 and interface#id since (Debian 13).
+object='[@#][0-9]*'
 start() { WAYLAND_DEBUG=client "$korvane" "$@" 2>"$work/client.log" & app=$!; }
 wait_for_log() {
     for _ in $(seq 200); do grep -q "$1" "$work/client.log" && return 0; sleep 0.05; done
@@ -36,12 +38,12 @@ wait_for_log() {
 
 step "a native Wayland window of the designed size"
 start
-wait_for_log 'xdg_toplevel@[0-9]*\.set_title("Korvane Calculator")' || fail "no Wayland window"
+wait_for_log 'xdg_toplevel'"$object"'\.set_title("Korvane Calculator")' || fail "no Wayland window"
 # The dock finds the menu entry by the application id.
-grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org.korvane.Calculator")' "$work/client.log" ||
+grep -q 'xdg_toplevel'"$object"'\.set_app_id("org.korvane.Calculator")' "$work/client.log" ||
     fail "application id: $(grep -o 'set_app_id([^)]*)' "$work/client.log")"
 # The frame, decorations included, is drawn in one buffer of the designed outer size.
-wait_for_log 'create_buffer(new id wl_buffer@[0-9]*, 0, 485, 249,' ||
+wait_for_log 'create_buffer(new id wl_buffer'"$object"', 0, 485, 249,' ||
     fail "window buffers: $(grep -o 'create_buffer([^)]*)' "$work/client.log" | sort -u)"
 
 step "SUM and a failing SUM over the accessibility bus"
@@ -60,15 +62,15 @@ expect_exit 0 "after SIGTERM"
 
 step "-maximized asks the compositor"
 start -maximized
-wait_for_log 'xdg_toplevel@[0-9]*\.set_maximized()' || fail "-maximized sent no request"
+wait_for_log 'xdg_toplevel'"$object"'\.set_maximized()' || fail "-maximized sent no request"
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM"
 step "GNOME's dark theme from its settings store, without GTK"
 # Where the Wayland session keeps it: the settings store (dconf), read through GIO.
 gsettings set org.gnome.desktop.interface gtk-theme Adwaita-dark
 XDG_CURRENT_DESKTOP=GNOME start
-wait_for_log 'xdg_toplevel@[0-9]*\.set_title("Korvane Calculator")' || fail "no window on GNOME"
-wait_for_log 'wl_surface@[0-9]*\.commit()' || fail "nothing drawn"
+wait_for_log 'xdg_toplevel'"$object"'\.set_title("Korvane Calculator")' || fail "no window on GNOME"
+wait_for_log 'wl_surface'"$object"'\.commit()' || fail "nothing drawn"
 ! grep -q 'libgtk-3' "/proc/$app/maps" || fail "GTK was loaded"
 # The window's own background, Qt's dark grey, over most of its 485 x 249 once drawn.
 dark=0
@@ -108,7 +110,7 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-1" ] && break; sleep 0.05
 WAYLAND_DISPLAY=wayland-1 XDG_ACTIVATION_TOKEN=korvane-launch-42 start
 # The launcher's token goes back to the compositor with the new window, which ends the launch
 # feedback.
-wait_for_log 'xdg_activation_v1@[0-9]*\.activate("korvane-launch-42", wl_surface@' ||
+wait_for_log 'xdg_activation_v1'"$object"'\.activate("korvane-launch-42", wl_surface'"$object" ||
     fail "the launch token was not handed back: $(grep -o 'activat[a-z_]*([^)]*)' "$work/client.log")"
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM under sway"
@@ -124,7 +126,7 @@ compositor=$!
 for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/wayland-0" ] && break; sleep 0.05; done
 [ -S "$XDG_RUNTIME_DIR/wayland-0" ] || fail "mutter did not start: $(cat "$work/mutter.log")"
 WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP=GNOME start
-wait_for_log 'xdg_toplevel@[0-9]*\.set_title("Korvane Calculator")' || fail "no window under mutter"
+wait_for_log 'xdg_toplevel'"$object"'\.set_title("Korvane Calculator")' || fail "no window under mutter"
 ! grep -q 'libgtk-3' "/proc/$app/maps" || fail "GTK was loaded under mutter"
 /usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's view under mutter (above)"
 kill -TERM "$app"

@@ -36,6 +36,13 @@ LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
     bool version = false;
     bool iconic = false;
     bool maximized = false;
+    // The platform reads only "-name value": Qt takes "-platform=xcb" for an option it does not
+    // know and leaves it unread.
+    const auto give_platform = [&options](std::string_view name,
+                                          std::optional<std::string_view> value) {
+        options.platform_arguments.push_back("-" + std::string(name));
+        if (value) options.platform_arguments.emplace_back(*value);
+    };
     const auto fail = [&options](std::string message) {
         // The first error is the one named; reading goes on, so the show state is known.
         if (options.request != LaunchOptions::Request::error) {
@@ -70,11 +77,16 @@ LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
             } else if (known->takes_value && !flag_with_value) {
                 if (i + 1 < arguments.size()) {
                     ++i;
+                    give_platform(known->name, arguments[i]);
                 } else {
                     fail("Missing value after " + quoted(argument) + ".");
                 }
+            } else if (known->takes_value && option->value->empty()) {
+                fail("Missing value after " + quoted(argument) + ".");
             } else if (!known->takes_value && flag_with_value) {
                 fail("Unexpected value after " + quoted(argument) + ".");
+            } else {
+                give_platform(known->name, option->value);
             }
             continue;
         }

@@ -4,13 +4,14 @@
 // for the start-up show state (-iconic wins when both are given); "-h"/"--help" and
 // "-v"/"--version" ask for an answer on the terminal; the platform's own options (Qt's -display,
 // -platform, -style, ... on Linux) are recognised and left to the platform. Options take one
-// dash or two, and a value either as the next argument or after "=". Anything else, an unknown
-// option or a stray argument, is an error.
+// dash or two, and a value either as the next argument or after "=" (where it may not be empty).
+// Anything else, an unknown option or a stray argument, is an error.
 
 #include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/show_state.h"
 
@@ -20,6 +21,9 @@ struct LaunchOptions {
     ShowState show_state = ShowState::normal;
     // For Request::error: what is wrong, naming the argument.
     std::string error;
+    // The platform's own options as given, in the one form every platform reads: one dash, and
+    // the value as the next argument ("--display=:1" becomes "-display", ":1").
+    std::vector<std::string> platform_arguments;
 };
 
 // An option the platform reads itself.

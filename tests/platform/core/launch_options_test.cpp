@@ -19,25 +19,40 @@ LaunchOptions parse(std::vector<std::string_view> arguments) {
 using Request = LaunchOptions::Request;
 
 TEST(LaunchOptions, RequestsAndShowStates) {
+    using Arguments = std::vector<std::string>;
     const struct {
         std::vector<std::string_view> arguments;
         Request request;
         ShowState show_state;
+        // What the platform is handed.
+        Arguments platform_arguments;
     } cases[] = {
-        {{}, Request::run, ShowState::normal},
-        {{"-iconic"}, Request::run, ShowState::minimized},
-        {{"--maximized"}, Request::run, ShowState::maximized},
+        {{}, Request::run, ShowState::normal, {}},
+        {{"-iconic"}, Request::run, ShowState::minimized, {}},
+        {{"--maximized"}, Request::run, ShowState::maximized, {}},
         // -iconic wins, in either order.
-        {{"-iconic", "-maximized"}, Request::run, ShowState::minimized},
-        {{"-maximized", "-iconic"}, Request::run, ShowState::minimized},
-        {{"-h"}, Request::help, ShowState::normal},
-        {{"--help", "-v"}, Request::help, ShowState::normal},
-        {{"-version"}, Request::version, ShowState::normal},
-        // The platform's own, with its value as the next argument or after "=".
-        {{"-display", ":1", "-maximized"}, Request::run, ShowState::maximized},
-        {{"--display=:1", "-reverse"}, Request::run, ShowState::normal},
+        {{"-iconic", "-maximized"}, Request::run, ShowState::minimized, {}},
+        {{"-maximized", "-iconic"}, Request::run, ShowState::minimized, {}},
+        {{"-h"}, Request::help, ShowState::normal, {}},
+        {{"--help", "-v"}, Request::help, ShowState::normal, {}},
+        {{"-version"}, Request::version, ShowState::normal, {}},
+        // The platform's own, with its value as the next argument or after "=", handed on in
+        // the one form the platform reads: one dash, the value apart.
+        {{"-display", ":1", "-maximized"}, Request::run, ShowState::maximized, {"-display", ":1"}},
+        {{"--display", ":1"}, Request::run, ShowState::normal, {"-display", ":1"}},
+        {{"-display=:1"}, Request::run, ShowState::normal, {"-display", ":1"}},
+        {{"--display=:1", "-reverse"},
+         Request::run,
+         ShowState::normal,
+         {"-display", ":1", "-reverse"}},
+        {{"--reverse", "-iconic"}, Request::run, ShowState::minimized, {"-reverse"}},
+        // Only the first "=" ends the name; the value may look like an option.
+        {{"-display=a=b", "-display=-iconic"},
+         Request::run,
+         ShowState::normal,
+         {"-display", "a=b", "-display", "-iconic"}},
         // The value of a platform option is not read as an option of ours.
-        {{"-display", "-iconic"}, Request::run, ShowState::normal},
+        {{"-display", "-iconic"}, Request::run, ShowState::normal, {"-display", "-iconic"}},
     };
     for (const auto& test : cases) {
         const LaunchOptions options = parse(test.arguments);
@@ -46,6 +61,7 @@ TEST(LaunchOptions, RequestsAndShowStates) {
         EXPECT_EQ(options.request, test.request) << shown;
         EXPECT_EQ(options.show_state, test.show_state) << shown;
         EXPECT_EQ(options.error, "") << shown;
+        EXPECT_EQ(options.platform_arguments, test.platform_arguments) << shown;
     }
 }
 
@@ -59,6 +75,8 @@ TEST(LaunchOptions, AnErrorNamesTheArgumentAndKeepsTheShowState) {
         {{"stray"}, "Unexpected argument 'stray'."},
         {{"-"}, "Unexpected argument '-'."},
         {{"-display"}, "Missing value after '-display'."},
+        {{"-display="}, "Missing value after '-display='."},
+        {{"--display=", ":1"}, "Missing value after '--display='."},
         {{"-reverse=1"}, "Unexpected value after '-reverse=1'."},
         {{"-iconic=yes"}, "Unexpected value after '-iconic=yes'."},
         // The first error is the one named; help is not given over an error.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/qt/application/gtk_settings.h"
+#include "platform/qt/application/qt_version.h"
 
 // Last: Xlib's macros (Bool, Status, ...) would break the headers above.
 #include <X11/Xlib.h>
@@ -31,13 +32,6 @@ std::optional<std::string> variable(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr) return std::nullopt;
     return std::string(value);
-}
-
-void restore(const char* name, const std::optional<std::string>& value) {
-    if (value)
-        setenv(name, value->c_str(), 1);
-    else
-        unsetenv(name);
 }
 
 // GTK reads its settings files from the most general to the user's own, each overriding the
@@ -205,29 +199,31 @@ QPalette dark_palette() {
 
 }  // namespace
 
+bool qt_loads_gtk_theme() {
+    return running_qt6_minor_between(4, 8);
+}
+
 bool takes_gtk_theme(int argc, char** argv) {
     if (!variable("QT_QPA_PLATFORMTHEME").value_or("").empty()) return false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "-platformtheme" || argument == "--platformtheme") return false;
+        if (argument == "-platformtheme" || argument == "--platformtheme" ||
+            argument.starts_with("-platformtheme=") || argument.starts_with("--platformtheme="))
+            return false;
     }
     return is_gtk_desktop(variable("XDG_CURRENT_DESKTOP").value_or(""),
                           variable("DESKTOP_SESSION").value_or(""));
 }
 
-GtkThemeAvoided::GtkThemeAvoided()
-    : current_desktop_(variable("XDG_CURRENT_DESKTOP")),
-      desktop_session_(variable("DESKTOP_SESSION")),
-      platform_theme_(variable("QT_QPA_PLATFORMTHEME")) {
-    unsetenv("XDG_CURRENT_DESKTOP");
-    unsetenv("DESKTOP_SESSION");
-    setenv("QT_QPA_PLATFORMTHEME", "gnome", 1);
-}
-
-GtkThemeAvoided::~GtkThemeAvoided() {
-    restore("XDG_CURRENT_DESKTOP", current_desktop_);
-    restore("DESKTOP_SESSION", desktop_session_);
-    restore("QT_QPA_PLATFORMTHEME", platform_theme_);
+void avoid_gtk_theme(std::vector<char*>& qt_argv) {
+    static char option[] = "-platformtheme";
+    static char gnome[] = "gnome";
+    qt_argv.insert(qt_argv.end(), {option, gnome});
+    // Told to ignore the desktop's settings, Qt picks its theme without asking for the
+    // desktop's name. Its pre-routines run once the platform and its theme are made (Qt 6.4 and
+    // 6.8), before QApplication reads the theme's settings: from there the desktop counts again.
+    QGuiApplication::setDesktopSettingsAware(false);
+    qAddPreRoutine([] { QGuiApplication::setDesktopSettingsAware(true); });
 }
 
 void follow_gtk_settings() {

@@ -25,13 +25,15 @@
 #include "platform/qt/application/app_title.h"
 #include "platform/qt/application/error_box.h"
 #include "platform/qt/application/gtk_desktop.h"
+#include "platform/qt/application/qt_version.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_text.h"
 
 namespace {
 
-// Qt 6.4: QGuiApplication aborts, dumping core, when it cannot open its display. While it is being
-// built, its platform warnings are held back and a fatal error becomes one line and exit 1.
+// Qt 6.4 to 6.8: QGuiApplication aborts, dumping core, when it cannot open its display. While it
+// is being built, its platform warnings are held back and a fatal error becomes one line and
+// exit 1.
 const char* program_name = "";
 QtMessageHandler previous_message_handler = nullptr;
 QString platform_problem;
@@ -125,6 +127,10 @@ void catch_quit_signals() {
 
 }  // namespace
 
+bool qt_aborts_without_display() {
+    return running_qt6_minor_between(4, 8);
+}
+
 std::unique_ptr<ApplicationPlatform> make_application_platform(int& argc, char** argv) {
     return std::make_unique<QtApplication>(argc, argv);
 }
@@ -156,20 +162,25 @@ void QtApplication::open_display(int& argc, char** argv) {
     // Should the user choose Qt's GTK 3 theme, GTK starts inside the program: its own
     // accessibility bridge would show screen readers a second, empty "korvane", and its OpenGL
     // probe would load llvmpipe (some 50 MB). Both are turned off unless the user chose otherwise.
+    // Set while this is the only thread, and kept: the environment is never changed once another
+    // thread may read it.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GDK_GL", "disable", 0);
-    // Changed before the second thread starts and restored after it ends: the environment must
-    // not change while another thread reads it.
-    const bool gtk_desktop = takes_gtk_theme(argc, argv);
-    std::optional<GtkThemeAvoided> gtk_theme_avoided;
-    if (gtk_desktop) gtk_theme_avoided.emplace();
+    qt_argv_.assign(argv, argv + argc);
+    const bool gtk_desktop = qt_loads_gtk_theme() && takes_gtk_theme(argc, argv);
+    if (gtk_desktop) avoid_gtk_theme(qt_argv_);
+    qt_argc_ = static_cast<int>(qt_argv_.size());
+    qt_argv_.push_back(nullptr);
     std::thread font_configuration([] { FcInit(); });
-    previous_message_handler = qInstallMessageHandler(startup_message_handler);
-    qt_.emplace(argc, argv);
+    const bool hold_back_warnings = qt_aborts_without_display();
+    if (hold_back_warnings)
+        previous_message_handler = qInstallMessageHandler(startup_message_handler);
+    qt_.emplace(qt_argc_, qt_argv_.data());
     font_configuration.join();
-    gtk_theme_avoided.reset();
-    qInstallMessageHandler(previous_message_handler);
-    if (!platform_problem.isEmpty()) qWarning("%s", qPrintable(platform_problem));
+    if (hold_back_warnings) {
+        qInstallMessageHandler(previous_message_handler);
+        if (!platform_problem.isEmpty()) qWarning("%s", qPrintable(platform_problem));
+    }
     if (gtk_desktop) follow_gtk_settings();
 }
 

@@ -6,6 +6,10 @@
 // SIGTERM, SIGHUP and SIGINT end the event loop as closing the window does, or end the program
 // two seconds later if the loop does not get to it; SIGPIPE is ignored. Without a display it
 // prints one line and exits 1.
+//
+// It never changes the environment once another thread runs: glibc's setenv and unsetenv are not
+// safe against a getenv in another thread, and Qt's threads (its X event reader, its D-Bus
+// connection) start while QApplication is being made.
 
 #include <QApplication>
 #include <QPointer>
@@ -13,10 +17,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/t_application.h"
 
 class ErrorBox;
+
+// Qt 6.4 to 6.8: whether the running Qt aborts, dumping core, when it cannot open its display.
+bool qt_aborts_without_display();
 class QSocketNotifier;
 
 class QtApplication : public ApplicationPlatform {
@@ -37,6 +45,9 @@ private:
     void describe_to_desktop();
     void watch_quit_signals();
 
+    // The command line Qt is given, which it keeps and may shorten while it lives.
+    int qt_argc_ = 0;
+    std::vector<char*> qt_argv_;
     std::optional<QApplication> qt_;
     std::unique_ptr<QSocketNotifier> quit_notifier_;
     // Made on the first error and kept; owned by the window it was last shown over, if any.
