@@ -6,6 +6,7 @@
 #include "platform/qt/accessibility/table_accessible.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_label.h"
+#include "platform/qt/controls/qt_version.h"
 
 LabelAccessible::LabelAccessible(QtLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -47,9 +48,10 @@ void* LabelAccessible::interface_cast(QAccessible::InterfaceType type) {
         return where && where->column >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
                                            : nullptr;
     }
-    if (type == QAccessible::TableInterface) {
+    if (type == QAccessible::TableInterface && qt_runs_before(6, 8)) {
         // Qt 6.4: the bridge takes Table calls on a table cell too, then dereferences the
-        // cell's table interface unchecked; a cell answers them as its table.
+        // cell's table interface unchecked; a cell answers them as its table. Qt 6.8 answers
+        // them itself, and there a cell is no table (tests/e2e/plain_qt_faults.py).
         const auto where = place();
         return where && where->column >= 0
                    ? table_accessible(*form())->interface_cast(QAccessible::TableInterface)
@@ -156,8 +158,8 @@ int LabelAccessible::caption_left() const {
 }
 
 QRect LabelAccessible::characterRect(int offset) const {
-    // Cheap before anything else: Qt 6.4's bridge asks for each offset of a range, in range
-    // or not.
+    // Cheap before anything else. Qt 6.4 to 6.8: the bridge measures a range by asking for
+    // each of its offsets, in range or not.
     if (offset < 0) return {};
     const CodePointIndex& index = characters();
     if (offset >= index.count()) return {};

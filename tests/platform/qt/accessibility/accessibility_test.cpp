@@ -18,6 +18,7 @@
 #include "platform/core/t_application.h"
 #include "platform/qt/accessibility/table_accessible.h"
 #include "platform/qt/accessibility/text_boundaries.h"
+#include "platform/qt/controls/qt_version.h"
 #include "platform/qt/controls/qt_widgets.h"
 #include "window/calculator_form.h"
 
@@ -321,14 +322,20 @@ private slots:
             QCOMPARE(std::pair(place->rowIndex(), place->columnIndex()),
                      std::pair(index / columns, index % columns));
             QCOMPARE(cells->cellAt(index / columns, index % columns), cell);
-            // Qt 6.4's bridge takes Table calls on a cell: it answers them as its table.
-            QCOMPARE(cell->tableInterface(), cells);
+            // Qt 6.4's bridge takes Table calls on a cell: there it answers them as its table.
+            // From Qt 6.8 a cell is no table.
+            QCOMPARE(cell->tableInterface(), qt_runs_before(6, 8) ? cells : nullptr);
         }
-        // Outside: a cell that stands nowhere, never null, never a child.
+        // Outside: no cell as Qt documents it, null; on Qt 6.4, whose bridge would use it
+        // unchecked, a cell that stands nowhere, never a child.
         const std::pair<int, int> outside[] = {{rows, 0}, {0, columns},       {-1, 0},
                                                {0, -1},   {INT_MIN, INT_MAX}, {INT_MAX, 0}};
         for (const auto& [row, column] : outside) {
             QAccessibleInterface* none = cells->cellAt(row, column);
+            if (!qt_runs_before(6, 8)) {
+                QCOMPARE(none, nullptr);
+                continue;
+            }
             QVERIFY(none != nullptr);
             QCOMPARE(grid->indexOfChild(none), -1);
             QCOMPARE(none->tableCellInterface()->rowIndex(), -1);
