@@ -9,7 +9,6 @@
 #include "platform/qt/controls/announcer.h"
 #include "platform/qt/controls/qt_edit.h"
 #include "platform/qt/controls/qt_label.h"
-#include "platform/qt/controls/qt_version.h"
 
 namespace {
 
@@ -36,14 +35,13 @@ QAccessibleInterface* announcer_accessible(const QString& class_name, QObject* o
 }
 #endif
 
-// Qt 6.4: a widget's focus reaches assistive technology only after its focus handler has run,
-// so an entry that selects its text on taking the focus (QLineEdit on Tab, AutoSelect always)
-// sends the caret and the selection first. Orca then says the value, "selected", and the field
-// with its value again, about two seconds before the field's name. The entry's caret and
+// Qt 6.4 to 6.8: a widget's focus reaches assistive technology only after its focus handler has
+// run, so an entry that selects its text on taking the focus (QLineEdit on Tab, AutoSelect
+// always) sends the caret and the selection first. Orca then says the value, "selected", and the
+// field with its value again, about two seconds before the field's name. The entry's caret and
 // selection events while it takes the focus are dropped: the focus event that follows makes a
-// screen reader read the field, its value and its selection once, as they are by then. Qt 6.8
-// sends the focus first; there the events go on as Qt sends them, which the Qt the program runs
-// on decides (a build on Qt 6.4 runs on Qt 6.8 too).
+// screen reader read the field, its value and its selection once, as they are by then
+// (qt_faults_test shows the order on the Qt it runs on).
 QAccessible::UpdateHandler next_update_handler = nullptr;
 
 void accessibility_update(QAccessibleEvent* event);
@@ -71,11 +69,9 @@ void accessibility_update(QAccessibleEvent* event) {
 }  // namespace
 
 void install_accessible_factories() {
-    if (qt_runs_before(6, 8)) {
-        const QAccessible::UpdateHandler before =
-            QAccessible::installUpdateHandler(accessibility_update);
-        if (before != accessibility_update) next_update_handler = before;
-    }
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler(accessibility_update);
+    if (before != accessibility_update) next_update_handler = before;
     QAccessible::installFactory(label_accessible);
     QAccessible::installFactory(edit_accessible);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

@@ -6,7 +6,6 @@
 #include "platform/qt/accessibility/table_accessible.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_label.h"
-#include "platform/qt/controls/qt_version.h"
 
 LabelAccessible::LabelAccessible(QtLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -48,10 +47,10 @@ void* LabelAccessible::interface_cast(QAccessible::InterfaceType type) {
         return where && where->column >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
                                            : nullptr;
     }
-    if (type == QAccessible::TableInterface && qt_runs_before(6, 8)) {
-        // Qt 6.4: the bridge takes Table calls on a table cell too, then dereferences the
-        // cell's table interface unchecked; a cell answers them as its table. Qt 6.8 answers
-        // them itself, and there a cell is no table (tests/e2e/plain_qt_faults.py).
+    if (type == QAccessible::TableInterface) {
+        // Qt 6.4 to 6.8: the bridge takes Table calls on a table cell too, then dereferences
+        // the cell's table interface unchecked and dies; a cell answers them as its table
+        // (tests/e2e/plain_qt_faults.py shows it on a plain Qt table's cell).
         const auto where = place();
         return where && where->column >= 0
                    ? table_accessible(*form())->interface_cast(QAccessible::TableInterface)

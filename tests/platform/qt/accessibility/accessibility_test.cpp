@@ -322,9 +322,9 @@ private slots:
             QCOMPARE(std::pair(place->rowIndex(), place->columnIndex()),
                      std::pair(index / columns, index % columns));
             QCOMPARE(cells->cellAt(index / columns, index % columns), cell);
-            // Qt 6.4's bridge takes Table calls on a cell: there it answers them as its table.
-            // From Qt 6.8 a cell is no table.
-            QCOMPARE(cell->tableInterface(), qt_runs_before(6, 8) ? cells : nullptr);
+            // The bridge (Qt 6.4 to 6.8) takes Table calls on a cell: it answers them as its
+            // table.
+            QCOMPARE(cell->tableInterface(), cells);
         }
         // Outside: no cell as Qt documents it, null; on Qt 6.4, whose bridge would use it
         // unchecked, a cell that stands nowhere, never a child.
