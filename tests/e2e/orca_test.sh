@@ -34,6 +34,20 @@ transcript=$work/orca.log
 orca -u "$prefs" --debug-file "$transcript" >"$work/orca.out" 2>&1 &
 extra_pids+=($!)
 
+# What differs between releases, each said as it is meant. A push button: Orca 43 says its role
+# "push button", Orca 48 "button" and a full stop after it. SUM's result: announced on a build
+# with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a notification
+# shows with it, which Orca says with its role (announcer.h).
+orca_major=$(orca --version | sed -n 's/^[^0-9]*\([0-9][0-9]*\)\..*/\1/p')
+[ -n "$orca_major" ] || fail "no Orca version from 'orca --version'"
+if [ "$orca_major" -ge 48 ]; then sum_button='^SUM button\.'; else sum_button='^SUM push button'; fi
+built_with=${KORVANE_BUILT_WITH_QT:?the Qt version the program was built with}
+if [ "$(printf '%s\n' 6.8 "$built_with" | sort -V | head -n 1)" = 6.8 ]; then
+    announced='^'
+else
+    announced='^notification '
+fi
+
 said() {
     { grep -a 'SPEECH OUTPUT:' "$transcript" 2>/dev/null || true; } |
         sed "s/.*SPEECH OUTPUT: '//; s/' *[[{].*//"
@@ -115,9 +129,9 @@ expect_said '^3 ?$' "typing 3"
 next "SUM: the cheapest race and its total, with no punctuation read out"
 # DEX 3, the rest 1: every total is twice the DEX cost; Hobbit's 6 is the smallest.
 for _ in 1 2 3 4 5; do press Tab; done
-expect_said '^SUM push button' "on SUM"
+expect_said "$sum_button" "on SUM"
 press space
-expect_said '^notification Cheapest Hobbit, 6' "after SUM"
+expect_said "${announced}Cheapest Hobbit, 6" "after SUM"
 never_said ':' "after SUM"
 
 next "flat review: Hobbit's row, its header without its colon"
@@ -146,7 +160,7 @@ never_said 'dash' "for Half-elf"
 
 next "F6 again: back at SUM"
 press F6
-expect_said '^SUM push button' "back on SUM"
+expect_said "$sum_button" "back on SUM"
 
 next "every entry at 1: a tie of all eight races, said as a tie"
 press Tab
@@ -156,22 +170,22 @@ expect_said '^DEX text' "at DEX"
 typed 1
 expect_said '^1 ?$' "typing 1"
 for _ in 1 2 3 4 5; do press Tab; done
-expect_said '^SUM push button' "on SUM"
+expect_said "$sum_button" "on SUM"
 press space
-expect_said '^notification Tie for cheapest, all eight races, 0' "after SUM"
+expect_said "${announced}Tie for cheapest, all eight races, 0" "after SUM"
 
 next "a failing SUM: the error box"
 press Tab
 expect_said '^STR text' "back at STR"
 typed abc
 press shift Tab
-expect_said '^SUM push button' "back on SUM"
+expect_said "$sum_button" "back on SUM"
 press space
 expect_said "'abc' is not a valid integer value\\." "for the error box"
 
 next "the error box closed; Ctrl+Left in an entry, and the program still answers"
 press Return
-expect_said '^SUM push button' "back in the window"
+expect_said "$sum_button" "back in the window"
 press Tab
 expect_said '^STR text' "back at STR"
 typed '12 34'
