@@ -23,6 +23,23 @@ openbox >/dev/null 2>&1 &
 extra_pids+=($!)
 enable_accessibility
 
+# What differs between releases, each said as it is meant. A push button: Orca 43 says its role
+# "push button", Orca 48 "button" and a full stop after it. In the table, Orca 48 names no table
+# on entering it and says "where am I" as the cell's name, the column's header and the number,
+# and the cell's place. SUM's result: announced on a build
+# with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a notification
+# shows with it, which Orca says with its role (announcer.h). Asked before Orca starts: a second
+# Orca, even one only asked its version, stops Orca 48 from starting.
+orca_major=$(orca --version 2>/dev/null | sed -n 's/^[^0-9]*\([0-9][0-9]*\)\..*/\1/p')
+[ -n "$orca_major" ] || fail "no Orca version from 'orca --version'"
+if [ "$orca_major" -ge 48 ]; then sum_button='^SUM button\.'; else sum_button='^SUM push button'; fi
+built_with=${KORVANE_BUILT_WITH_QT:?the Qt version the program was built with}
+if [ "$(printf '%s\n' 6.8 "$built_with" | sort -V | head -n 1)" = 6.8 ]; then
+    announced='^'
+else
+    announced='^notification '
+fi
+
 # Orca as installed: its default settings.
 prefs=$work/orca
 mkdir -p "$prefs"
@@ -33,20 +50,6 @@ printf 'import orca.debug\nif orca.debug.debugFile:\n    orca.debug.debugFile.re
 transcript=$work/orca.log
 orca -u "$prefs" --debug-file "$transcript" >"$work/orca.out" 2>&1 &
 extra_pids+=($!)
-
-# What differs between releases, each said as it is meant. A push button: Orca 43 says its role
-# "push button", Orca 48 "button" and a full stop after it. SUM's result: announced on a build
-# with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a notification
-# shows with it, which Orca says with its role (announcer.h).
-orca_major=$(orca --version | sed -n 's/^[^0-9]*\([0-9][0-9]*\)\..*/\1/p')
-[ -n "$orca_major" ] || fail "no Orca version from 'orca --version'"
-if [ "$orca_major" -ge 48 ]; then sum_button='^SUM button\.'; else sum_button='^SUM push button'; fi
-built_with=${KORVANE_BUILT_WITH_QT:?the Qt version the program was built with}
-if [ "$(printf '%s\n' 6.8 "$built_with" | sort -V | head -n 1)" = 6.8 ]; then
-    announced='^'
-else
-    announced='^notification '
-fi
 
 said() {
     { grep -a 'SPEECH OUTPUT:' "$transcript" 2>/dev/null || true; } |
@@ -143,10 +146,20 @@ press Escape
 
 next "F6: into the table, at the cheapest total"
 press F6
-expect_said '^table with 8 rows 7 columns' "entering the table"
-expect_said '^Cheapest' "for the cheapest total"
+if [ "$orca_major" -ge 48 ]; then
+    # Orca 48 reads the row the cell is in, then the cell's description, and names no table.
+    expect_said_together '0\. 6\. 0\. 0\. 0\. 0\. 6\. Cheapest\.' "entering the table"
+else
+    expect_said '^table with 8 rows 7 columns' "entering the table"
+    expect_said '^Cheapest' "for the cheapest total"
+fi
 press KP_Enter
-expect_said_together 'Total\. Hobbit\. table cell\. 6\.' "where the cheapest total stands"
+if [ "$orca_major" -ge 48 ]; then
+    expect_said_together 'Hobbit total\. Cheapest\. Total 6\. Cheapest\. column 7 of 7 row 6 of 8' \
+        "where the cheapest total stands"
+else
+    expect_said_together 'Total\. Hobbit\. table cell\. 6\.' "where the cheapest total stands"
+fi
 never_said ':' "in the table"
 
 next "Up: Half-elf's row; Left: Half-elf's CHA; KP_Enter: its race, column and number"
@@ -155,7 +168,12 @@ expect_said_together '^0\. 20\. 0\. 0\. 0\. 0\. 20\.' "moving up"
 press Left
 expect_said 'CHA' "moving left"
 press KP_Enter
-expect_said_together 'CHA\. Half elf\. table cell\. 0\.' "where Half-elf's CHA stands"
+if [ "$orca_major" -ge 48 ]; then
+    expect_said_together 'Half elf CHA\. CHA 0\. column 6 of 7 row 5 of 8' \
+        "where Half-elf's CHA stands"
+else
+    expect_said_together 'CHA\. Half elf\. table cell\. 0\.' "where Half-elf's CHA stands"
+fi
 never_said 'dash' "for Half-elf"
 
 next "F6 again: back at SUM"
