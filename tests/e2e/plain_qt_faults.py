@@ -2,7 +2,7 @@
 QTableWidget, shown by `qt_faults_test --plain-table`) asked, over raw D-Bus, what the
 program's table answers for itself on every Qt. Qt's table has no cell outside it (cellAt()
 gives null there, as Qt documents); Qt 6.4's bridge uses that cell unchecked and dies, Qt 6.8's
-answers. A cell has no table interface; the bridges of Qt 6.4 and 6.8 both use it unchecked on a
+answers (with an error). A cell has no table interface; the bridges of Qt 6.4 and 6.8 both use it unchecked on a
 Table call to a cell. Each call is made on a program of its own, so that one death hides no
 other.
 
@@ -113,9 +113,11 @@ def main():
     running = ".".join(map(str, version))
     shown = f"Table.{method}{args} on Qt {running}'s own {what}"
     if faulty and answered:
-        fail(f"{shown} was answered: {work_around} may go on this Qt")
+        fail(f"{shown} was answered: the fault behind {work_around} is gone on this Qt; "
+             f"narrow the versions its comment names")
     if not faulty and not answered:
-        fail(f"{shown} killed the program: {work_around} is still needed on this Qt")
+        fail(f"{shown} killed the program: {work_around} is still needed on this Qt; "
+             f"widen the versions its comment names")
     print(f"{shown}: {'answered' if answered else 'the program died'}, as expected")
 
 

@@ -6,7 +6,6 @@
 
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_control.h"
-#include "platform/qt/controls/qt_version.h"
 
 namespace {
 
@@ -48,12 +47,14 @@ private:
     QWidget* area_;
 };
 
+// Where there is no cell the table answers with this one: in no row or column, spanning
+// nothing, never selected, with no headers and no place in the tree, so that a client asking
+// about a place outside the table gets the interface's "nothing" (0, false, -1) on every Qt.
 // Qt 6.4: the bridge dereferences cellAt() unchecked in GetRowColumnExtentsAtIndex,
 // GetRowExtentAt, GetColumnExtentAt, IsSelected and GetRowHeader, for any row and column a
-// client sends, and dies on the null that means no cell. Where there is no cell the table
-// answers with this one on a Qt that does so: in no row or column, spanning nothing, never
-// selected, with no headers and no place in the tree. Qt 6.8 checks (a build on Qt 6.4 runs
-// there too), and gets null, as Qt documents (tests/e2e/plain_qt_faults.py).
+// client sends, and dies on the null that means no cell. Qt 6.8 checks, but answers null with
+// the error "No such object path" naming the table's own path (tests/e2e/plain_qt_faults.py
+// shows both on a plain Qt table); this cell is kept on every Qt for the answer it gives.
 class NoCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     explicit NoCellAccessible(TableAccessible* table) : table_(table) {}
@@ -117,17 +118,15 @@ TableAccessible::TableAccessible(const TableLayout& grid, QWidget* area)
         // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
         named_headers_[column] = QAccessible::registerAccessibleInterface(header);
     }
-    if (qt_runs_before(6, 8)) {
-        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
-        no_cell_ = QAccessible::registerAccessibleInterface(new NoCellAccessible(this));
-    }
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+    no_cell_ = QAccessible::registerAccessibleInterface(new NoCellAccessible(this));
 }
 
 TableAccessible::~TableAccessible() {
     for (const QAccessible::Id id : named_headers_) {
         if (id != 0) QAccessible::deleteAccessibleInterface(id);
     }
-    if (no_cell_ != 0) QAccessible::deleteAccessibleInterface(no_cell_);
+    QAccessible::deleteAccessibleInterface(no_cell_);
 }
 
 QWindow* TableAccessible::window() const {
@@ -192,7 +191,7 @@ void* TableAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QAccessibleInterface* TableAccessible::cellAt(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
-        return no_cell_ != 0 ? QAccessible::accessibleInterface(no_cell_) : nullptr;
+        return QAccessible::accessibleInterface(no_cell_);
     }
     return QAccessible::queryAccessibleInterface(
         widget_of(grid_.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]));

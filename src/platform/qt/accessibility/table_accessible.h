@@ -43,8 +43,8 @@ public:
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
-    // Outside the table, no cell (null); on Qt 6.4, whose bridge would use it unchecked, a
-    // cell that stands nowhere (table_accessible.cpp).
+    // Every row and column has an answer: outside the table, a cell that stands nowhere
+    // (table_accessible.cpp).
     QAccessibleInterface* cellAt(int row, int column) const override;
     int selectedCellCount() const override;
     QList<QAccessibleInterface*> selectedCells() const override;
@@ -73,7 +73,7 @@ private:
     const TableLayout& grid_;
     QWidget* area_;
     std::vector<QAccessible::Id> named_headers_;  // by column; 0 where the column has a control
-    QAccessible::Id no_cell_ = 0;                 // Qt 6.4 only
+    QAccessible::Id no_cell_ = 0;
 };
 
 // The table of `form`'s TableLayout, made and registered when first asked for; null when the

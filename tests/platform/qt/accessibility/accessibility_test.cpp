@@ -18,7 +18,6 @@
 #include "platform/core/t_application.h"
 #include "platform/qt/accessibility/table_accessible.h"
 #include "platform/qt/accessibility/text_boundaries.h"
-#include "platform/qt/controls/qt_version.h"
 #include "platform/qt/controls/qt_widgets.h"
 #include "window/calculator_form.h"
 
@@ -326,16 +325,11 @@ private slots:
             // table.
             QCOMPARE(cell->tableInterface(), cells);
         }
-        // Outside: no cell as Qt documents it, null; on Qt 6.4, whose bridge would use it
-        // unchecked, a cell that stands nowhere, never a child.
+        // Outside: a cell that stands nowhere, never null, never a child.
         const std::pair<int, int> outside[] = {{rows, 0}, {0, columns},       {-1, 0},
                                                {0, -1},   {INT_MIN, INT_MAX}, {INT_MAX, 0}};
         for (const auto& [row, column] : outside) {
             QAccessibleInterface* none = cells->cellAt(row, column);
-            if (!qt_runs_before(6, 8)) {
-                QCOMPARE(none, nullptr);
-                continue;
-            }
             QVERIFY(none != nullptr);
             QCOMPARE(grid->indexOfChild(none), -1);
             QCOMPARE(none->tableCellInterface()->rowIndex(), -1);

@@ -117,11 +117,13 @@ private slots:
         }
         QVERIFY2(events_sent(), "no screen reader listening");
         QWidget window;
-        auto* layout = new QHBoxLayout(&window);
-        auto* first = new QLineEdit(QStringLiteral("1"));
-        auto* second = new QLineEdit(QStringLiteral("2"));
-        layout->addWidget(first);
-        layout->addWidget(second);
+        QHBoxLayout layout(&window);
+        QLineEdit first_edit(QStringLiteral("1"), &window);
+        QLineEdit second_edit(QStringLiteral("2"), &window);
+        QLineEdit* first = &first_edit;
+        QLineEdit* second = &second_edit;
+        layout.addWidget(first);
+        layout.addWidget(second);
         window.show();
         // No window manager gives it the keyboard on the test's display: it takes it itself.
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -159,7 +161,8 @@ private slots:
         }
         QVERIFY2(events_sent(), "no screen reader listening");
         QWidget window;
-        auto* announcer = new Announcer(&window);
+        Announcer announcer_widget(&window);
+        Announcer* announcer = &announcer_widget;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QAccessible::installUpdateHandler(record);
