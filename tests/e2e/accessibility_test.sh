@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The calculator as a screen reader meets it: the real program on a private Xvfb display with
 # its own session bus and accessibility bus, read and driven by an AT-SPI client
-# (screen_reader.py). Usage: accessibility_test.sh KORVANE
+# (screen_reader.py); then, to show the fault a work-around of the program's table keeps out,
+# a table of plain Qt's (QT_FAULTS_TEST --plain-table) asked what Qt 6.4's bridge dies on.
+# Usage: accessibility_test.sh KORVANE QT_FAULTS_TEST
 set -euo pipefail
 source "$(dirname "$0")/private_session.sh"
 korvane=$1
+qt_faults_test=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
 
@@ -21,6 +24,21 @@ start
 main_window >/dev/null || fail "no window"
 /usr/bin/python3 "$here/text_queries.py" || fail "text queries (above)"
 stop_with_sigterm
+step "plain Qt's events while a screen reader listens: an entry's focus and caret, an announcement"
+"$qt_faults_test" a_line_edit_tells_its_caret_before_its_focus \
+    an_announcement_goes_out_as_the_build_can || fail "plain Qt's events (above)"
+
+step "plain Qt's table: out-of-range calls and a table call on a cell, each on its own run"
+for call in row-column-extents row-extent is-selected table-call-on-a-cell; do
+    "$qt_faults_test" --plain-table 2>"$work/plain-table.log" &
+    plain=$!
+    status=0
+    /usr/bin/python3 "$here/plain_qt_faults.py" "$plain" "$call" || status=$?
+    kill "$plain" 2>/dev/null || true
+    wait "$plain" 2>/dev/null || true
+    [ "$status" = 0 ] || fail "plain Qt's table, $call (above)"
+done
+
 # The window's background, 0 (black) to 255 (white), left of the SUM button.
 background() {
     local left top

@@ -23,6 +23,23 @@ openbox >/dev/null 2>&1 &
 extra_pids+=($!)
 enable_accessibility
 
+# What differs between releases, each said as it is meant. A push button: Orca 43 says its role
+# "push button", Orca 48 "button" and a full stop after it. In the table, Orca 48 names no table
+# on entering it and says "where am I" as the cell's name, the column's header and the number,
+# and the cell's place. SUM's result: announced on a build
+# with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a notification
+# shows with it, which Orca says with its role (announcer.h). Asked before Orca starts: a second
+# Orca, even one only asked its version, stops Orca 48 from starting.
+orca_major=$(orca --version 2>/dev/null | sed -n 's/^[^0-9]*\([0-9][0-9]*\)\..*/\1/p')
+[ -n "$orca_major" ] || fail "no Orca version from 'orca --version'"
+if [ "$orca_major" -ge 48 ]; then sum_button='^SUM button\.'; else sum_button='^SUM push button'; fi
+built_with=${KORVANE_BUILT_WITH_QT:?the Qt version the program was built with}
+if [ "$(printf '%s\n' 6.8 "$built_with" | sort -V | head -n 1)" = 6.8 ]; then
+    announced='^'
+else
+    announced='^notification '
+fi
+
 # Orca as installed: its default settings.
 prefs=$work/orca
 mkdir -p "$prefs"
@@ -115,9 +132,9 @@ expect_said '^3 ?$' "typing 3"
 next "SUM: the cheapest race and its total, with no punctuation read out"
 # DEX 3, the rest 1: every total is twice the DEX cost; Hobbit's 6 is the smallest.
 for _ in 1 2 3 4 5; do press Tab; done
-expect_said '^SUM push button' "on SUM"
+expect_said "$sum_button" "on SUM"
 press space
-expect_said '^notification Cheapest Hobbit, 6' "after SUM"
+expect_said "${announced}Cheapest Hobbit, 6" "after SUM"
 never_said ':' "after SUM"
 
 next "flat review: Hobbit's row, its header without its colon"
@@ -129,10 +146,20 @@ press Escape
 
 next "F6: into the table, at the cheapest total"
 press F6
-expect_said '^table with 8 rows 7 columns' "entering the table"
-expect_said '^Cheapest' "for the cheapest total"
+if [ "$orca_major" -ge 48 ]; then
+    # Orca 48 reads the row the cell is in, then the cell's description, and names no table.
+    expect_said_together '0\. 6\. 0\. 0\. 0\. 0\. 6\. Cheapest\.' "entering the table"
+else
+    expect_said '^table with 8 rows 7 columns' "entering the table"
+    expect_said '^Cheapest' "for the cheapest total"
+fi
 press KP_Enter
-expect_said_together 'Total\. Hobbit\. table cell\. 6\.' "where the cheapest total stands"
+if [ "$orca_major" -ge 48 ]; then
+    expect_said_together 'Hobbit total\. Cheapest\. Total 6\. Cheapest\. column 7 of 7 row 6 of 8' \
+        "where the cheapest total stands"
+else
+    expect_said_together 'Total\. Hobbit\. table cell\. 6\.' "where the cheapest total stands"
+fi
 never_said ':' "in the table"
 
 next "Up: Half-elf's row; Left: Half-elf's CHA; KP_Enter: its race, column and number"
@@ -141,12 +168,17 @@ expect_said_together '^0\. 20\. 0\. 0\. 0\. 0\. 20\.' "moving up"
 press Left
 expect_said 'CHA' "moving left"
 press KP_Enter
-expect_said_together 'CHA\. Half elf\. table cell\. 0\.' "where Half-elf's CHA stands"
+if [ "$orca_major" -ge 48 ]; then
+    expect_said_together 'Half elf CHA\. CHA 0\. column 6 of 7 row 5 of 8' \
+        "where Half-elf's CHA stands"
+else
+    expect_said_together 'CHA\. Half elf\. table cell\. 0\.' "where Half-elf's CHA stands"
+fi
 never_said 'dash' "for Half-elf"
 
 next "F6 again: back at SUM"
 press F6
-expect_said '^SUM push button' "back on SUM"
+expect_said "$sum_button" "back on SUM"
 
 next "every entry at 1: a tie of all eight races, said as a tie"
 press Tab
@@ -156,22 +188,22 @@ expect_said '^DEX text' "at DEX"
 typed 1
 expect_said '^1 ?$' "typing 1"
 for _ in 1 2 3 4 5; do press Tab; done
-expect_said '^SUM push button' "on SUM"
+expect_said "$sum_button" "on SUM"
 press space
-expect_said '^notification Tie for cheapest, all eight races, 0' "after SUM"
+expect_said "${announced}Tie for cheapest, all eight races, 0" "after SUM"
 
 next "a failing SUM: the error box"
 press Tab
 expect_said '^STR text' "back at STR"
 typed abc
 press shift Tab
-expect_said '^SUM push button' "back on SUM"
+expect_said "$sum_button" "back on SUM"
 press space
 expect_said "'abc' is not a valid integer value\\." "for the error box"
 
 next "the error box closed; Ctrl+Left in an entry, and the program still answers"
 press Return
-expect_said '^SUM push button' "back in the window"
+expect_said "$sum_button" "back in the window"
 press Tab
 expect_said '^STR text' "back at STR"
 typed '12 34'

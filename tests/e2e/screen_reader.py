@@ -6,7 +6,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 # Named as said: no colon, no hyphen ("Half-elf:" is named "Half elf").
 RACES = ["Barbarian", "Dwarf", "Elf", "Gnome", "Half elf", "Hobbit", "Human", "Troll"]
@@ -22,6 +22,13 @@ COSTS = [
     [11, 8, 13, 14, 6, 10],
     [4, 14, 4, 20, 20, 10],
 ]
+# A button's role is AT-SPI's push button (43) on every Qt; the client's own library names it:
+# at-spi2-core 2.46 (Debian 12, with Qt 6.4) "push button", 2.56 (Debian 13, with Qt 6.8)
+# "button", as Orca 48 says too.
+BUTTON = Atspi.role_get_name(Atspi.Role(pyatspi.ROLE_PUSH_BUTTON))
+if BUTTON not in ("push button", "button"):
+    print(f"FAIL: this at-spi2-core names a push button {BUTTON!r}", file=sys.stderr)
+    sys.exit(1)
 TEXT_CHANGED = "object:text-changed"
 DESCRIPTION_CHANGED = "object:property-change:accessible-description"
 
@@ -88,7 +95,7 @@ def controls(window):
     found = {}
     for accessible in descendants(window):
         role = accessible.getRoleName()
-        if role in ("label", "text", "push button", "table cell"):
+        if role in ("label", "text", BUTTON, "table cell"):
             # A header and the entry below it share a name: the name finds the entry.
             before = found.get(accessible.name)
             if before is None or (before.getRoleName() == "label" and role != "label"):
@@ -112,7 +119,7 @@ def expect_tree(window):
         fail(f"the window holds {[(c.getRoleName(), extents(c)) for c in children]}")
     client = children[0]
     listed = [(c.getRoleName(), c.name) for c in client]
-    screen = (["label"] * 6 + ["table column header"] + ["text"] * 6 + ["push button"] +
+    screen = (["label"] * 6 + ["table column header"] + ["text"] * 6 + [BUTTON] +
               ["table row header"] * len(RACES) + ["table"])
     # Headers named without the colon their captions show.
     names = [*SCREEN_ATTRIBUTES, "Total", *SCREEN_ATTRIBUTES, "SUM", *RACES, ""]
@@ -276,7 +283,9 @@ def main():
         fail(f"error box says {message} after SUM with the box open")
     partial["Barbarian STR"] = str(4 * COSTS[0][0])
     expect_sheet(found, partial, previous_cheapest, "after a failing SUM with the box open")
-    ok = [a for a in descendants(box) if a.getRoleName() == "push button" and a.name == "OK"]
+    ok = [a for a in descendants(box)
+          if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.getRoleName() == BUTTON and
+          a.name == "OK"]
     if not ok:
         fail("error box has no OK button")
     run(lambda: press(ok[0]))

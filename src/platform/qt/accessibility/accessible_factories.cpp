@@ -24,20 +24,24 @@ QAccessibleInterface* edit_accessible(const QString& class_name, QObject* object
     return edit != nullptr ? new EditAccessible(edit) : nullptr;
 }
 
-// A notification named by the message.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4: no announcement event (announcer.h): the announcer is a notification named by the
+// message.
 QAccessibleInterface* announcer_accessible(const QString& class_name, QObject* object) {
     if (class_name != QLatin1String("QWidget")) return nullptr;
     auto* announcer = dynamic_cast<Announcer*>(object);
     return announcer != nullptr ? new QAccessibleWidget(announcer, QAccessible::Notification)
                                 : nullptr;
 }
+#endif
 
-// Qt 6.4: a widget's focus reaches assistive technology only after its focus handler has run,
-// so an entry that selects its text on taking the focus (QLineEdit on Tab, AutoSelect always)
-// sends the caret and the selection first. Orca then says the value, "selected", and the field
-// with its value again, about two seconds before the field's name. The entry's caret and
+// Qt 6.4 to 6.8: a widget's focus reaches assistive technology only after its focus handler has
+// run, so an entry that selects its text on taking the focus (QLineEdit on Tab, AutoSelect
+// always) sends the caret and the selection first. Orca then says the value, "selected", and the
+// field with its value again, about two seconds before the field's name. The entry's caret and
 // selection events while it takes the focus are dropped: the focus event that follows makes a
-// screen reader read the field, its value and its selection once, as they are by then.
+// screen reader read the field, its value and its selection once, as they are by then
+// (qt_faults_test shows the order on the Qt it runs on).
 QAccessible::UpdateHandler next_update_handler = nullptr;
 
 void accessibility_update(QAccessibleEvent* event);
@@ -70,6 +74,8 @@ void install_accessible_factories() {
     if (before != accessibility_update) next_update_handler = before;
     QAccessible::installFactory(label_accessible);
     QAccessible::installFactory(edit_accessible);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessible::installFactory(announcer_accessible);
+#endif
     QAccessible::installFactory(form_accessible);
 }

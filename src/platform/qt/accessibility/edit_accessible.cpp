@@ -85,8 +85,8 @@ void EditAccessible::setCursorPosition(int position) {
 }
 
 QRect EditAccessible::characterRect(int offset) const {
-    // Cheap before anything else: Qt 6.4's bridge asks for each offset of a range, in range
-    // or not.
+    // Cheap before anything else. Qt 6.4 to 6.8: the bridge measures a range by asking for
+    // each of its offsets, in range or not.
     if (offset < 0) return {};
     const CodePointIndex& index = characters();
     if (offset >= index.count()) return {};

@@ -3,10 +3,10 @@
 // What assistive technology sees of an entry: an editable text named by its accessible name, its
 // value the entry's text, read and edited through the text and editable-text interfaces with
 // the entry's caret and selection, in characters (text_boundaries.h). The boundary queries (the
-// word at an offset, say) are answered by OneLineTextInterface (Qt 6.4: QAccessibleLineEdit
-// loops for ever on one at the end of the text). An edit changes only the range it names; an
-// insertion replaces nothing, and what does not fit the entry's maximum length is cut at a whole
-// character.
+// word at an offset, say) are answered by OneLineTextInterface (Qt 6.4 to 6.8:
+// QAccessibleLineEdit loops for ever on one at the end of the text). An edit changes only the
+// range it names; an insertion replaces nothing, and what does not fit the entry's maximum
+// length is cut at a whole character.
 
 #include <QAccessibleWidget>
 

@@ -48,8 +48,9 @@ void* LabelAccessible::interface_cast(QAccessible::InterfaceType type) {
                                            : nullptr;
     }
     if (type == QAccessible::TableInterface) {
-        // Qt 6.4: the bridge takes Table calls on a table cell too, then dereferences the
-        // cell's table interface unchecked; a cell answers them as its table.
+        // Qt 6.4 to 6.8: the bridge takes Table calls on a table cell too, then dereferences
+        // the cell's table interface unchecked and dies; a cell answers them as its table
+        // (tests/e2e/plain_qt_faults.py shows it on a plain Qt table's cell).
         const auto where = place();
         return where && where->column >= 0
                    ? table_accessible(*form())->interface_cast(QAccessible::TableInterface)
@@ -156,8 +157,8 @@ int LabelAccessible::caption_left() const {
 }
 
 QRect LabelAccessible::characterRect(int offset) const {
-    // Cheap before anything else: Qt 6.4's bridge asks for each offset of a range, in range
-    // or not.
+    // Cheap before anything else. Qt 6.4 to 6.8: the bridge measures a range by asking for
+    // each of its offsets, in range or not.
     if (offset < 0) return {};
     const CodePointIndex& index = characters();
     if (offset >= index.count()) return {};

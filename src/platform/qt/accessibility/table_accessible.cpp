@@ -47,10 +47,14 @@ private:
     QWidget* area_;
 };
 
+// Where there is no cell the table answers with this one: in no row or column, spanning
+// nothing, never selected, with no headers and no place in the tree, so that a client asking
+// about a place outside the table gets the interface's "nothing" (0, false, -1) on every Qt.
 // Qt 6.4: the bridge dereferences cellAt() unchecked in GetRowColumnExtentsAtIndex,
 // GetRowExtentAt, GetColumnExtentAt, IsSelected and GetRowHeader, for any row and column a
-// client sends. Where there is no cell the table answers with this one: in no row or column,
-// spanning nothing, never selected, with no headers and no place in the tree.
+// client sends, and dies on the null that means no cell. Qt 6.8 checks, but answers null with
+// the error "No such object path" naming the table's own path (tests/e2e/plain_qt_faults.py
+// shows both on a plain Qt table); this cell is kept on every Qt for the answer it gives.
 class NoCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     explicit NoCellAccessible(TableAccessible* table) : table_(table) {}

@@ -43,7 +43,8 @@ public:
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
-    // Every row and column has an answer: outside the table, a cell that stands nowhere.
+    // Every row and column has an answer: outside the table, a cell that stands nowhere
+    // (table_accessible.cpp).
     QAccessibleInterface* cellAt(int row, int column) const override;
     int selectedCellCount() const override;
     QList<QAccessibleInterface*> selectedCells() const override;

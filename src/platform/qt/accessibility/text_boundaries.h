@@ -16,8 +16,10 @@
 // offset) have the meaning AT-SPI gives them: a word or a sentence runs from its start to the
 // next one's, spaces after it included, and the line and the paragraph are the whole text.
 // Offset -1 stands for the end of the text; an offset beyond it has no text (offsets -1).
-// Qt 6.4: its own answers (QAccessibleTextInterface's boundary helpers) loop for ever on a word
-// query at the end of a text, freezing the program under a screen reader.
+// Qt 6.4 to 6.8: its own answers (QAccessibleTextInterface's boundary helpers, which
+// QAccessibleLineEdit uses) loop for ever on a word or a sentence query at the end of a text,
+// freezing the program under a screen reader (qt_faults_test). These answer on every Qt: they
+// are also the only ones that count characters.
 
 #include <QAccessible>
 #include <QAccessibleInterface>

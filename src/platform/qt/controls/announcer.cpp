@@ -11,7 +11,15 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
 
 void Announcer::announce(const QString& message) {
     if (!QAccessible::isActive()) return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From the window, which a screen reader knows; the announcer itself stays hidden.
+    QAccessibleAnnouncementEvent event(parentWidget(), message);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+#else
+    // Qt 6.4: no announcement event (see the header); a notification shown anew each time.
     hide();
     setAccessibleName(message);
     show();
+#endif
 }

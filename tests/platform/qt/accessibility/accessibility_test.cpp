@@ -321,7 +321,8 @@ private slots:
             QCOMPARE(std::pair(place->rowIndex(), place->columnIndex()),
                      std::pair(index / columns, index % columns));
             QCOMPARE(cells->cellAt(index / columns, index % columns), cell);
-            // Qt 6.4's bridge takes Table calls on a cell: it answers them as its table.
+            // The bridge (Qt 6.4 to 6.8) takes Table calls on a cell: it answers them as its
+            // table.
             QCOMPARE(cell->tableInterface(), cells);
         }
         // Outside: a cell that stands nowhere, never null, never a child.
