@@ -643,10 +643,32 @@ private slots:
         qt(form->SumBtn)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(qt(form->SumBtn), Qt::Key_Space);
         QCOMPARE(lime_totals(), QStringList({"Hobbit"}));
-        QTest::keyClick(qt(form->SumBtn), Qt::Key_F6);
+        const auto key = [](Qt::Key pressed) {
+            QTest::keyClick(QApplication::focusWidget(), pressed);
+        };
+        key(Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), label("HobbitSumLbl"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        key(Qt::Key_Left);
+        key(Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
+        // No new result: back to the cell last left, not to the cheapest total.
+        key(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), label("HobbitChaLbl"));
+        key(Qt::Key_F6);
+        // A new result, with another winner: its cheapest total.
+        set_entries({"1", "1", "1", "1", "3", "1"});
+        key(Qt::Key_Space);
+        QCOMPARE(lime_totals(), QStringList({"Elf"}));
+        key(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), label("ElfSumLbl"));
+        key(Qt::Key_Escape);
+        // And after the same winner again, once more the cheapest total.
+        key(Qt::Key_F6);
+        key(Qt::Key_Home);
+        key(Qt::Key_F6);
+        key(Qt::Key_Space);
+        key(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), label("ElfSumLbl"));
     }
 
     void selection_is_hidden_while_the_window_is_inactive() {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/qt/application/gtk_settings.h"
-#include "platform/qt/application/qt_version.h"
+#include "platform/qt/controls/qt_version.h"
 
 // Last: Xlib's macros (Bool, Status, ...) would break the headers above.
 #include <X11/Xlib.h>

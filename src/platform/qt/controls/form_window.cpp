@@ -271,8 +271,9 @@ void FormWindow::toggle_table_focus() {
         return;
     }
     before_table_ = QApplication::focusWidget();
-    if (!table_visited_) {
-        // First the selected cell, such as the cheapest total, if there is one.
+    if (selection_since_visit_) {
+        // A new result: its selected cell, the cheapest total, rather than the cell last left.
+        selection_since_visit_ = false;
         for (std::size_t row = 0; row < table_.cells.size(); ++row) {
             for (std::size_t column = 0; column < table_.cells[row].size(); ++column) {
                 if (table_.cells[row][column]->Selected()) {
@@ -288,7 +289,6 @@ void FormWindow::focus_cell(int row, int column) {
     row = std::clamp(row, 0, table_.row_count() - 1);
     column = std::clamp(column, 0, table_.column_count() - 1);
     table_place_ = {row, column};
-    table_visited_ = true;
     // Cells stay out of the tab order and the mouse's reach; only this gives them the focus.
     widget_of(table_.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
         ->setFocus(Qt::OtherFocusReason);

@@ -6,8 +6,9 @@
 // nothing. What assistive technology sees of it is made in accessibility/.
 //
 // A form with a table (TableLayout) lets the keyboard into it for a screen reader's sake,
-// outside the tab order: F6 moves the focus to a cell (the one last left, else the selected
-// one, else the first), the arrow keys, Home and End (with Ctrl, of the whole table) move it
+// outside the tab order: F6 moves the focus to a cell (the one selected since the keyboard
+// last left the table, such as the cheapest total after a SUM, else the one last left, else
+// the first), the arrow keys, Home and End (with Ctrl, of the whole table) move it
 // from cell to cell, and F6 or Escape take it back to the control it came from; Tab and
 // Shift+Tab go on from that control. Nothing on the screen shows it.
 
@@ -59,6 +60,9 @@ public:
     // it when it goes).
     mutable QAccessible::Id table_accessible_id = 0;
 
+    // A label of the table has been selected: F6 goes there next.
+    void table_selection_made() { selection_since_visit_ = true; }
+
     // Where a frame of `size` at `place` stands so that it lies on `available` as far as it can.
     static QPoint kept_on_screen(QPoint place, QSize size, QRect available);
 
@@ -86,7 +90,7 @@ private:
     std::vector<MenuShortcuts> menu_shortcuts_;
     QWidget* before_table_ = nullptr;  // where the focus was before it entered the table
     TableLayout::Place table_place_{0, 0};
-    bool table_visited_ = false;
+    bool selection_since_visit_ = false;
     bool activated_ = false;
     bool frame_fitted_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "platform/core/t_form.h"
+#include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_text.h"
 
 QtLabel::QtLabel(QWidget* parent) : QtControl(parent) {
@@ -49,6 +50,9 @@ void QtLabel::SetSelected(bool selected) {
     selectable_ = true;
     const bool changed = selected != selected_;
     selected_ = selected;
+    if (selected) {
+        if (auto* form = dynamic_cast<FormWindow*>(window())) form->table_selection_made();
+    }
     if (!QAccessible::isActive() || (!changed && !selected)) return;
     QAccessibleEvent event(this,
                            selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);

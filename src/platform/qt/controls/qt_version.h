@@ -1,14 +1,13 @@
 #pragma once
 
-// The Qt the program runs on, which need not be the one it was built with: a build on Debian
-// 12's Qt 6.4 also runs on Debian 13's Qt 6.8. A work-around for a fault of the Qt it runs on
-// asks here, where the build's own QT_VERSION cannot decide.
+// The Qt the program runs on, which decides whether a work-around for one of its faults is
+// needed: a program built on Qt 6.4 runs on Qt 6.8 too.
 
-#include <QVersionNumber>
-#include <QtGlobal>
+#include <string_view>
 
-// Whether the Qt running is older than `major`.`minor`.
-inline bool qt_runs_before(int major, int minor) {
-    static const QVersionNumber running = QVersionNumber::fromString(QLatin1StringView(qVersion()));
-    return running < QVersionNumber(major, minor);
-}
+// Whether `version` (as qVersion() gives it, "6.8.2") is a Qt 6 from 6.`first_minor` to
+// 6.`last_minor`, any patch release of either.
+bool qt6_minor_between(std::string_view version, int first_minor, int last_minor);
+
+// The same for the Qt running now.
+bool running_qt6_minor_between(int first_minor, int last_minor);

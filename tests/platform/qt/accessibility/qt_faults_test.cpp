@@ -70,21 +70,13 @@ class QtFaultsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_running_qt_is_compared_by_version() {
-        const QVersionNumber running = QVersionNumber::fromString(QLatin1StringView(qVersion()));
-        QVERIFY(!qt_runs_before(6, 0));
-        QVERIFY(!qt_runs_before(running.majorVersion(), running.minorVersion()));
-        QVERIFY(qt_runs_before(running.majorVersion(), running.minorVersion() + 1));
-        QVERIFY(qt_runs_before(running.majorVersion() + 1, 0));
-    }
-
     // Qt 6.4 to 6.8: QAccessibleLineEdit's word and sentence at the end of its text never
     // return (text_boundaries.h answers them for labels and entries). A character there is
     // answered, which shows the probe itself runs.
     void a_line_edit_hangs_on_a_boundary_at_its_end_data() {
         QTest::addColumn<int>("boundary");
         QTest::addColumn<bool>("hangs");
-        const bool claimed = qt_runs_before(6, 9);
+        const bool claimed = running_qt6_minor_between(4, 8);
         QTest::newRow("word") << int(QAccessible::WordBoundary) << claimed;
         QTest::newRow("sentence") << int(QAccessible::SentenceBoundary) << claimed;
         QTest::newRow("character") << int(QAccessible::CharBoundary) << false;
@@ -150,7 +142,7 @@ private slots:
             first_of({QAccessible::TextCaretMoved, QAccessible::TextSelectionChanged});
         QVERIFY2(focus >= 0, "no focus event");
         QVERIFY2(caret >= 0, "no caret or selection event");
-        QCOMPARE(caret < focus, qt_runs_before(6, 9));
+        QCOMPARE(caret < focus, running_qt6_minor_between(4, 8));
     }
 
     // Qt 6.4: no announcement event, which comes with Qt 6.8; the announcer shows a

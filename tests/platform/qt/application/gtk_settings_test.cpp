@@ -120,7 +120,10 @@ private slots:
             "gtk-double-click-time=250\n"
             "gtk-application-prefer-dark-theme=1\n"
             "gtk-icon-theme-name\n"
-            "gtk-dnd-drag-threshold=yes\n",
+            "gtk-dnd-drag-threshold=yes\n"
+            "[Other]\n"
+            "gtk-double-click-time=999\n"
+            "gtk-application-prefer-dark-theme=0\n",
             settings);
         QCOMPARE(settings.theme_name, std::string("Theme With Spaces"));
         QCOMPARE(settings.cursor_blink, false);

@@ -1,4 +1,4 @@
-#include "platform/qt/application/qt_version.h"
+#include "platform/qt/controls/qt_version.h"
 
 #include <QtGlobal>
 #include <charconv>
