@@ -4,19 +4,28 @@ over raw D-Bus, with arguments in range and out of it (negative, past the end, t
 extremes, wrong lengths, long and non-BMP texts), from a fixed seed. Every call must be answered
 (a reply or an error) within the time limit, the program must live on, and the texts of labels
 and entries must match a model kept here: an edit changes only what it names, offsets count
-characters. The faults reported against the program come first, as cases.
+characters. The faults of Qt's AT-SPI bridge the program's gate keeps out come first, as cases;
+then every method every object's introspection declares, on the running Qt, with wrong
+signatures (none, too short, too long, a wrong type: each must be refused) and with arguments
+out of range.
 
 Usage: hostile_client.py PID [CALLS | streams]. "streams": a program started without standard
 streams shows a text whose shaping makes Qt warn, and lives on. KORVANE_CALL_LIMIT: seconds per
-call (default 0.1)."""
+call (default 0.1).
+       hostile_client.py --faults BARE_BRIDGE: the faults on a plain Qt program without the gate
+(tests/e2e/bare_bridge.cpp), one fresh program a fault: it must fail on exactly the faults that
+atspi_bridge_faults.h gives the running Qt, so that a Qt that fixes one says so."""
 import os
 import random
+import subprocess
 import sys
 import time
 
 from gi.repository import Gio, GLib
 
-PID = int(sys.argv[1])
+BARE = sys.argv[2] if sys.argv[1] == "--faults" else None
+PID = int(sys.argv[1]) if BARE is None else 0
+APP_NAME = "korvane" if BARE is None else "bare-bridge"
 MODE = sys.argv[2] if len(sys.argv) > 2 else "3000"
 LIMIT = float(os.environ.get("KORVANE_CALL_LIMIT", "0.1"))
 SEED = int(os.environ.get("KORVANE_FUZZ_SEED", "20261215"))
@@ -174,12 +183,12 @@ def find_application():
     while time.monotonic() < deadline:
         for app in children(registry):
             try:
-                if get(app, "Accessible", "Name") == "korvane":
+                if get(app, "Accessible", "Name") == APP_NAME:
                     return app
             except Error:
                 pass
         time.sleep(0.1)
-    fail("no korvane on the accessibility bus")
+    fail(f"no {APP_NAME} on the accessibility bus")
 
 
 def window_named(app, role, seconds=10):
@@ -390,6 +399,268 @@ def fuzz(objects, calls, rng, sizes):
                      f"{want!r:.120} for {MODEL.texts[obj][:60]!r}")
 
 
+# The faults of Qt's AT-SPI bridge (src/platform/qt/accessibility/atspi_bridge_faults.h), each
+# as the calls that show it on objects by role: "text" (an entry holding "a", U+1F600, "b c"), a
+# "push button" and a "scroll bar". Each returns whether the fault showed; on the program
+# behind its gate none may.
+PROPS = "org.freedesktop.DBus.Properties"
+
+
+def attempt(obj, interface, method, signature="", args=(), seconds=1.0):
+    """One call that may kill or freeze the program: ("answer", values), ("error", message),
+    ("dead", None) or ("silent", None) when no answer came in `seconds`."""
+    global calls_made
+    calls_made += 1
+    parameters = GLib.Variant(f"({signature})", tuple(args)) if signature else None
+    try:
+        reply = BUS.call_sync(obj[0], obj[1], interface, method, parameters, None, 0,
+                              int(seconds * 1000), None)
+        result = ("answer", reply.unpack() if reply is not None else ())
+    except GLib.Error as problem:
+        result = ("silent", None) if "Timeout" in problem.message else ("error", problem.message)
+    time.sleep(0.3 if BARE else 0.02)  # a crash may come just after the answer
+    if not alive():
+        return ("dead", None)
+    return result
+
+
+def whole_text(obj):
+    outcome = attempt(obj, P + "Text", "GetText", "ii", (0, -1))
+    return outcome[1][0] if outcome[0] == "answer" else None
+
+
+def after_edit(obj, interface, method, signature, args, want):
+    """The text after an edit differs from `want` (None: from what it was)."""
+    before = whole_text(obj)
+    outcome = attempt(obj, interface, method, signature, args)
+    if outcome[0] in ("dead", "silent"):
+        return True
+    return whole_text(obj) != (before if want is None else want(before))
+
+
+def crashes(o, target, interface, method, signature="", args=()):
+    """The call kills the program. It reads past the end of its arguments, which crashes it
+    or not by what lies there: tried ten times, a text read between."""
+    for _ in range(10):
+        if attempt(o[target], interface, method, signature, args)[0] == "dead":
+            return True
+        attempt(o["text"], P + "Text", "GetText", "ii", (0, -1))
+    return False
+
+
+PROBES = {
+    "unchecked_arguments": lambda o: crashes(o, "push button", P + "Action", "DoAction"),
+    "scroll_substring_unchecked": lambda o: crashes(o, "text", P + "Text", "ScrollSubstringTo"),
+    "properties_get_all":
+        lambda o: crashes(o, "push button", PROPS, "GetAll", "s", (P + "Accessible",)),
+    "value_method":
+        lambda o: crashes(o, "scroll bar", P + "Value", "SetCurrentValue", "d", (5.0,)),
+    "property_methods":
+        lambda o: after_edit(o["text"], PROPS, "Set", "ssv",
+                             (P + "EditableText", "TextContents", GLib.Variant("s", "x")), None),
+    "range_extents":
+        lambda o: attempt(o["text"], P + "Text", "GetRangeExtents", "iiu", (0, INT_MAX, 0),
+                          6)[0] == "silent",
+    "bounded_ranges":
+        lambda o: attempt(o["text"], P + "Text", "GetBoundedRanges", "iiiiuuu",
+                          (0, 0, 100, 100, 0, 0, 0), 6)[0] == "silent",
+    "character_bytes":
+        lambda o: attempt(o["text"], P + "Text", "GetCharacterAtOffset", "i", (1,)) !=
+        ("answer", (ord(EMOJI),)),
+    # Answered although the object's introspection does not declare it.
+    "undeclared_get_interfaces":
+        lambda o: attempt(o["text"], P + "Accessible", "GetInterfaces")[0] == "answer" and
+        "GetInterfaces" not in attempt(o["text"], "org.freedesktop.DBus.Introspectable",
+                                       "Introspect")[1][0],
+    # Two bytes of UTF-8: one character, "é".
+    "insert_length":
+        lambda o: after_edit(o["text"], P + "EditableText", "InsertText", "isi", (0, "é", 2),
+                             lambda before: "é" + before),
+}
+
+
+def bare_faults():
+    """Each fault on a fresh plain Qt program: shown where atspi_bridge_faults.h gives it to
+    the running Qt, not shown where it does not."""
+    global PID
+    lines = subprocess.run([BARE, "--faults"], capture_output=True, text=True,
+                           check=True).stdout.split("\n")
+    version = lines[0].split()[1]
+    expected = dict(line.split() for line in lines[1:] if line)
+    if set(expected) != set(PROBES):
+        fail(f"faults without a probe here, or probes without a fault in atspi_bridge_faults.h: "
+             f"{sorted(set(expected) ^ set(PROBES))}")
+    for name, shows in PROBES.items():
+        program = subprocess.Popen([BARE], stderr=subprocess.DEVNULL)
+        PID = program.pid
+        try:
+            objects = {}
+            app = find_application()
+            deadline = time.monotonic() + 10
+            while not children(app) and time.monotonic() < deadline:
+                time.sleep(0.1)
+            for obj in tree(app):
+                objects.setdefault(describe(obj)[1], obj)
+            shown = shows(objects)
+        finally:
+            program.kill()
+            program.wait()
+        if shown and expected[name] == "absent":
+            fail(f"Qt {version} has the fault {name}, which atspi_bridge_faults.h gives to other "
+                 f"versions only: the gate's rule for it must be on for Qt {version} too")
+        if not shown and expected[name] == "present":
+            fail(f"Qt {version} no longer has the fault {name}: the gate's rule for it can end "
+                 f"at Qt {version} (atspi_bridge_faults.h, atspi_gate.cpp)")
+        print(f"Qt {version}: {name} {'shown' if shown else 'not shown'}, as the gate expects")
+
+
+def faults_behind_gate(objects):
+    """The probes on the program: every call answered, no fault showing; the one method the
+    bridge answers without declaring it answered through the gate too."""
+    for name, shows in PROBES.items():
+        if name == "undeclared_get_interfaces":
+            if P + "Text" not in call(objects["text"], P + "Accessible", "GetInterfaces")[0]:
+                fail("Accessible.GetInterfaces does not list an entry's text interface")
+            continue
+        if shows(objects):
+            fail(f"the fault {name} shows through the gate")
+        if not alive():
+            fail(f"the program died at the probe for {name}")
+    print(f"the gate keeps out all {len(PROBES)} faults")
+
+
+# Every method the objects' introspection declares, with wrong signatures and hostile
+# arguments. The standard D-Bus Peer interface is libdbus's own, not the bridge's.
+NOT_THE_BRIDGES = {"org.freedesktop.DBus.Peer"}
+BASIC_VALUES = {"y": 0, "b": False, "n": 0, "q": 0, "i": 0, "u": 0, "x": 0, "t": 0, "d": 0.0,
+                "s": "", "o": "/", "g": ""}
+
+
+def complete_types(signature):
+    """The complete types of a signature: "i(ii)as" -> ["i", "(ii)", "as"]."""
+    types, at = [], 0
+    while at < len(signature):
+        end = at
+        while signature[end] == "a":
+            end += 1
+        depth = 0
+        while True:
+            depth += signature[end] in "({"
+            depth -= signature[end] in ")}"
+            end += 1
+            if depth == 0:
+                break
+        types.append(signature[at:end])
+        at = end
+    return types
+
+
+def value_of(type_string):
+    """Any value of a complete type."""
+    kind = GLib.VariantType(type_string)
+    if type_string in BASIC_VALUES:
+        return BASIC_VALUES[type_string]
+    if type_string == "v":
+        return GLib.Variant("i", 0)
+    if kind.is_array():
+        return {} if kind.element().is_dict_entry() else []
+    return tuple(value_of(part) for part in complete_types(type_string[1:-1]))
+
+
+def wrong_signatures(signature):
+    """Signatures a call declared with `signature` must be refused with: none, too short, too
+    long, each argument of another type."""
+    types = complete_types(signature)
+    wrong = {"".join(types[:-1]), signature + "i"}
+    for at, kind in enumerate(types):
+        wrong.add("".join(types[:at] + ["i" if kind == "s" else "s"] + types[at + 1:]))
+    wrong.discard(signature)
+    return sorted(wrong, key=len)
+
+
+def hostile_arguments(rng, method, signature, size):
+    """Argument sets in the declared signature, out of range."""
+    if method == "DoAction":  # in range, it presses buttons
+        return [(-1,), (INT_MIN,), (INT_MAX,), (99,)]
+    if any(kind not in "ibuds" for kind in signature):
+        return [tuple(value_of(kind) for kind in complete_types(signature))]
+    extremes = [tuple({"i": INT_MIN, "u": 2 ** 32 - 1, "b": True, "d": float("nan"),
+                       "s": EMOJI * 40000}[kind] for kind in signature),
+                tuple({"i": INT_MAX, "u": 7, "b": False, "d": -1e300,
+                       "s": "\u0131 -" + EMOJI}[kind] for kind in signature)]
+    return extremes + [arguments(rng, signature, size) for _ in range(2)]
+
+
+def declared_by(obj):
+    xml = call(obj, "org.freedesktop.DBus.Introspectable", "Introspect")[0]
+    return {interface.name: interface for interface in Gio.DBusNodeInfo.new_for_xml(xml).interfaces
+            if interface.name not in NOT_THE_BRIDGES}
+
+
+def every_declared_method(objects, rng):
+    """Up to three objects of different roles for each interface declared: every declared
+    method with wrong signatures (each refused) and with hostile arguments; every declared
+    property read, and written with a value of another type (refused)."""
+    chosen = {}
+    for obj in objects:
+        for name, interface in declared_by(obj).items():
+            roles = {KNOWN[other[1]][1] for other, _ in chosen.get(name, [])}
+            if len(chosen.get(name, [])) < 3 and KNOWN[obj[1]][1] not in roles:
+                chosen.setdefault(name, []).append((obj, interface))
+    methods = 0
+    for name, pairs in sorted(chosen.items()):
+        for obj, interface in pairs:
+            for method in interface.methods:
+                methods += 1
+                signature = "".join(argument.signature for argument in method.in_args)
+                for wrong in wrong_signatures(signature):
+                    try:
+                        call(obj, name, method.name, wrong,
+                             tuple(value_of(kind) for kind in complete_types(wrong)))
+                    except Error:
+                        continue
+                    fail(f"{name}.{method.name} declared ({signature}) answered a call "
+                         f"({wrong}) on {obj[1]} {KNOWN.get(obj[1], '')}")
+                if name == PROPS or name == "org.freedesktop.DBus.Introspectable":
+                    continue
+                for args in hostile_arguments(rng, method.name, signature, 8):
+                    try:
+                        call(obj, name, method.name, signature, args)
+                    except Error:
+                        pass
+                    if name == P + "EditableText":
+                        MODEL.edit(obj, method.name, args)
+                        check_text(obj, f"{method.name}{args!r:.60}")
+            for prop in interface.properties:
+                try:
+                    get(obj, name.rsplit(".", 1)[-1], prop.name) if name.startswith(P) else None
+                except Error:
+                    pass
+                other = GLib.Variant("s", "x") if prop.signature != "s" else GLib.Variant("i", 1)
+                try:
+                    call(obj, PROPS, "Set", "ssv", (name, prop.name, other))
+                except Error:
+                    continue
+                fail(f"{name}.{prop.name} ({prop.signature}) was written with a {other.get_type_string()}")
+    # Methods run as properties: Get of one that reads arguments, Set of a method.
+    for obj, _ in chosen.get(P + "Text", []):
+        for prop in ("RangeExtents", "OffsetAtPoint", "BoundedRanges"):
+            try:
+                get(obj, "Text", prop)
+            except Error:
+                continue
+            fail(f"Properties.Get(Text, {prop}) on {obj[1]} was answered")
+    for obj, _ in chosen.get(P + "EditableText", []):
+        try:
+            call(obj, PROPS, "Set", "ssv", (P + "EditableText", "TextContents",
+                                             GLib.Variant("s", "x")))
+            fail(f"Properties.Set(EditableText, TextContents) on {obj[1]} was answered")
+        except Error:
+            check_text(obj, "a method set as a property")
+    print(f"every declared method: {methods} methods of {len(chosen)} interfaces, with wrong "
+          f"signatures and hostile arguments")
+
+
 def without_streams():
     app = find_application()
     frame = window_named(app, "frame")
@@ -410,6 +681,9 @@ def press(button):
 
 
 def main():
+    if BARE is not None:
+        bare_faults()
+        return
     if MODE == "streams":
         without_streams()
         return
@@ -420,8 +694,15 @@ def main():
     objects = tree(frame)
     named = {}
     for obj in objects:
+        named.setdefault(describe(obj), obj)
+    bars = [obj for obj in objects if describe(obj)[1] == "scroll bar"]
+    if not bars:
+        fail("no scroll bar in a window smaller than its controls")
+    call(named[("STR", "text")], P + "EditableText", "SetTextContents", "s", ("a" + EMOJI + "b c",))
+    faults_behind_gate({"text": named[("STR", "text")], "push button": named[("SUM", "push button")],
+                        "scroll bar": bars[0]})
+    for obj in objects:
         name, role = describe(obj)
-        named.setdefault((name, role), obj)
         if role in ("text", "label", "cell", "row header"):
             MODEL.texts[obj] = call(obj, P + "Text", "GetText", "ii", (0, -1))[0]
         if role == "text":
@@ -430,9 +711,6 @@ def main():
     strength = named[("STR", "text")]
     table = next(obj for (name, role), obj in named.items() if role == "table")
     label = named[("Barbarian STR", "cell")]
-    bars = [obj for obj in objects if describe(obj)[1] == "scroll bar"]
-    if not bars:
-        fail("no scroll bar in a window smaller than its controls")
 
     def edit(obj, method, signature, args):
         call(obj, P + "EditableText", method, signature, args)
@@ -510,6 +788,9 @@ def main():
     edit(strength, "SetTextContents", "s", ("7" * MAX_LENGTH,))
     call(strength, P + "Text", "GetRangeExtents", "iiu", (0, -1, 0))
     call(strength, P + "Text", "GetRangeExtents", "iiu", (0, INT_MAX, 0))
+
+    # Every method the bridge declares on this Qt.
+    every_declared_method(objects, rng)
 
     # Everything at random over the window.
     sizes = {obj: len(MODEL.texts.get(obj, "")) for obj in objects}

@@ -3,14 +3,24 @@
 # Xvfb display with its own session and accessibility buses: first started without standard
 # streams, then every method of every object with hostile arguments, the window made smaller
 # than its controls so that its scroll bars show. Usage: hostile_client_test.sh KORVANE [CALLS]
+# With --faults BARE_BRIDGE: the faults of Qt's AT-SPI bridge on a plain Qt program without the
+# gate, which must show exactly those the gate expects of the running Qt.
 set -euo pipefail
 source "$(dirname "$0")/private_session.sh"
 korvane=$1
 calls=${2:-3000}
+[ "$korvane" = --faults ] && korvane=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
 
 enable_accessibility
+
+if [ "$1" = --faults ]; then
+    step "the faults of Qt's AT-SPI bridge, on a plain Qt program without the gate"
+    /usr/bin/python3 "$here/hostile_client.py" --faults "$korvane" || fail "the bridge's faults (above)"
+    echo "bridge faults: as the gate expects"
+    exit 0
+fi
 
 step "started without standard output and error, then without standard input too"
 "$korvane" >&- 2>&- & app=$!

@@ -1,27 +1,43 @@
 #include "platform/qt/controls/qt_version.h"
 
 #include <QtGlobal>
+#include <array>
 #include <charconv>
-#include <optional>
+#include <cstddef>
 
 namespace {
 
-// The number at the start of `text`, and the text after it and one dot.
-std::optional<int> take_number(std::string_view& text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end == text.data()) return std::nullopt;
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    if (!text.empty() && text.front() == '.') text.remove_prefix(1);
-    return number;
+// Major, minor and patch release; -1 for a part that is missing.
+std::array<int, 3> version_parts(std::string_view text) {
+    std::array<int, 3> parts{-1, -1, -1};
+    for (int& part : parts) {
+        int number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc{} || end == text.data()) break;
+        part = number;
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        if (text.empty() || text.front() != '.') break;
+        text.remove_prefix(1);
+    }
+    return parts;
 }
 
 }  // namespace
 
+int qt_version_number(std::string_view version) {
+    const auto [major, minor, patch] = version_parts(version);
+    if (major < 0) return 0;
+    return QT_VERSION_CHECK(major, std::max(minor, 0), std::max(patch, 0));
+}
+
+int running_qt_version() {
+    static const int running = qt_version_number(qVersion());
+    return running;
+}
+
 bool qt6_minor_between(std::string_view version, int first_minor, int last_minor) {
-    const std::optional<int> major = take_number(version);
-    const std::optional<int> minor = take_number(version);
-    return major == 6 && minor && *minor >= first_minor && *minor <= last_minor;
+    const auto [major, minor, patch] = version_parts(version);
+    return major == 6 && minor >= first_minor && minor <= last_minor;
 }
 
 bool running_qt6_minor_between(int first_minor, int last_minor) {
