@@ -51,8 +51,8 @@
 #include <vector>
 
 #include "platform/qt/accessibility/atspi_bridge_faults.h"
-#include "platform/qt/controls/qt_version.h"
 #include "platform/qt/accessibility/text_boundaries.h"
+#include "platform/qt/controls/qt_version.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "platform/qt/application/app_title.h"
 #include "platform/qt/application/error_box.h"
 #include "platform/qt/application/gtk_desktop.h"
-#include "platform/qt/controls/qt_version.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_text.h"
+#include "platform/qt/controls/qt_version.h"
 
 namespace {
 
