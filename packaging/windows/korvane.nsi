@@ -12,6 +12,10 @@
 ; code 2. A Windows older than 7 SP1, the oldest the program is built for (it looks up the
 ; density functions of newer versions at run time), is told so before anything is installed,
 ; or silently exit code 3.
+;
+; The installed apps entry runs the uninstaller in place ("_?="), so that its exit code reaches
+; whoever started it (NSIS would otherwise run it from a copy and return at once); a copy of it
+; in the temporary folder removes it and the folder once it has ended.
 Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
@@ -164,8 +168,9 @@ Section
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Korvane developers"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+        '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
     ; What is installed: the program and its uninstaller, in KB.
@@ -190,7 +195,35 @@ Section "Uninstall"
         Abort
     ${EndIf}
     Delete "${SHORTCUT}"
-    Delete "$INSTDIR\uninstall.exe"
-    RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ${If} $EXEPATH == "$INSTDIR\uninstall.exe"
+        ; Run in place: a copy removes this uninstaller once it has ended.
+        System::Call 'kernel32::GetCurrentProcessId() i .r0'
+        CopyFiles /SILENT "$EXEPATH" "$TEMP\korvane-uninstall-cleanup.exe"
+        Exec '"$TEMP\korvane-uninstall-cleanup.exe" /S /CLEANUP=$0 _?=$INSTDIR'
+    ${Else}
+        Delete "$INSTDIR\uninstall.exe"
+        RMDir "$INSTDIR"
+    ${EndIf}
 SectionEnd
+
+; The copy that removes an uninstaller run in place: it waits for that one to end (process $0
+; of /CLEANUP=), removes it and the folder, and is itself removed at the next start of Windows.
+Function un.onInit
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/CLEANUP=" $R1
+    ${IfNot} ${Errors}
+        ; SYNCHRONIZE
+        System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i R1) p .r2'
+        ${If} $2 != 0
+            System::Call 'kernel32::WaitForSingleObject(p r2, i 60000) i'
+            System::Call 'kernel32::CloseHandle(p r2)'
+        ${EndIf}
+        Delete "$INSTDIR\uninstall.exe"
+        RMDir "$INSTDIR"
+        Delete /REBOOTOK "$EXEPATH"
+        SetErrorLevel 0
+        Quit
+    ${EndIf}
+FunctionEnd

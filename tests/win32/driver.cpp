@@ -9,8 +9,6 @@
 // all checks pass; each failed check is printed.
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -938,20 +936,14 @@ void set_wine_version(const std::wstring& version) {
     RegCloseKey(key);
 }
 
-// The uninstaller runs on from a copy of itself in the temporary folder ("Un.exe"); its
-// starter returns at once.
-bool uninstaller_copy_runs() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    bool found = false;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
-         more = Process32NextW(snapshot, &entry)) {
-        found = _wcsicmp(entry.szExeFile, L"Un.exe") == 0;
-    }
-    CloseHandle(snapshot);
-    return found;
+std::wstring uninstall_string(const wchar_t* name) {
+    wchar_t value[1024] = {};
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER,
+                     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvane", name,
+                     RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return L"";
+    return value;
 }
 
 void scenario_install(const std::wstring& setup) {
@@ -961,7 +953,8 @@ void scenario_install(const std::wstring& setup) {
         known_folder_path(L"APPDATA", L"\\Microsoft\\Windows\\Start Menu\\Programs");
     const std::wstring shortcut = start_menu + L"\\Korvane Calculator.lnk";
     const std::wstring silent = L"\"" + setup + L"\" /S";
-    const std::wstring uninstall = L"\"" + folder + L"\\uninstall.exe\" /S";
+    // As the installed apps entry has it: in place, so that its exit code is the uninstall's.
+    const std::wstring uninstall = L"\"" + folder + L"\\uninstall.exe\" /S _?=" + folder;
 
     step("a Windows too old for the program");
     set_wine_version(L"vista");
@@ -1018,29 +1011,35 @@ void scenario_install(const std::wstring& setup) {
     set_write_time(program, old_time);
     const DWORD stopped = run_and_wait(silent);
     check(stopped == 2, "the installer stops with exit code 2 (" + std::to_string(stopped) + ")");
+    check(uninstall_string(L"QuietUninstallString") == uninstall,
+          "the installed apps entry uninstalls in place: " +
+              narrow(uninstall_string(L"QuietUninstallString")));
     const DWORD kept = run_and_wait(uninstall);
-    Sleep(500);
-    check(uninstaller_copy_runs(), "the uninstaller runs on from its copy");
-    // It gives up once the program has stayed for ten seconds.
-    check(wait_for([] { return !uninstaller_copy_runs(); }, 60000), "and ends");
+    check(kept == 2, "the uninstaller stops with exit code 2 (" + std::to_string(kept) + ")");
     check(exists(program) && exists(folder + L"\\uninstall.exe") && exists(shortcut) &&
               uninstall_key(),
-          "the uninstaller stops (exit code " + std::to_string(kept) +
-              ") and leaves everything in place, its own entry too");
+          "and leaves everything in place, its own entry too");
     CloseHandle(held);
 
     step("silent uninstall while the program runs");
     {
         Program running(program, L"");
         check(running.window != nullptr, "the installed program runs");
-        run_and_wait(uninstall);
-        // The uninstaller runs on from a copy of itself, so wait for what it removes.
+        const DWORD code = run_and_wait(uninstall);
+        check(code == 0, "the uninstaller ends with exit code 0 (" + std::to_string(code) + ")");
+        // A copy of the uninstaller removes it and the folder once it has ended.
         wait_for([&] { return !exists(folder); }, 60000);
         check(running.exit_code(5000) == 0u, "the program was asked to close and ended with 0");
     }
     check(!exists(folder), "the program's folder is gone");
     check(!exists(shortcut), "the Start menu entry is gone");
     check(!uninstall_key(), "the installed apps entry is gone");
+
+    step("the uninstaller started as a file (NSIS runs it from a copy)");
+    check(run_and_wait(silent) == 0, "installed again");
+    run_and_wait(L"\"" + folder + L"\\uninstall.exe\" /S");
+    wait_for([&] { return !exists(folder); }, 60000);
+    check(!exists(folder) && !exists(shortcut) && !uninstall_key(), "everything is gone");
 }
 
 // Starts the program as a console starts a program of the Windows subsystem: with no standard
