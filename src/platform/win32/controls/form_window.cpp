@@ -615,8 +615,8 @@ bool FormWindow::pre_translate(MSG& message) {
         }
     }
     const bool handled = IsDialogMessageW(hwnd_, &message) != FALSE;
-    // The dialog keys set and clear the default style themselves as the focus moves.
-    if (handled) mark_default();
+    // The dialog keys set and clear the default style themselves as they move the focus.
+    if (handled && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) mark_default();
     return handled;
 }
 
