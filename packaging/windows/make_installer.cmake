@@ -1,7 +1,5 @@
-# Runs makensis with the program's size, which the installed apps list shows.
-file(SIZE ${PROGRAM} bytes)
-math(EXPR kilobytes "(${bytes} + 1023) / 1024")
+# Runs makensis; the installer itself measures what it installed.
 execute_process(
     COMMAND ${MAKENSIS} -V2 -NOCD -DPROGRAM=${PROGRAM} -DOUTFILE=${OUTFILE} -DVERSION=${VERSION}
-            -DICON=${ICON} -DSIZE_KB=${kilobytes} ${SCRIPT}
+            -DICON=${ICON} ${SCRIPT}
     COMMAND_ERROR_IS_FATAL ANY)

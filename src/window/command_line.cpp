@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: korvane [-iconic | -maximized] [platform options]\n"
     "\n"
     "Korvane Calculator compares eight character races of a role-playing setting by what it\n"
     "costs each of them to raise six attributes to the values you type.\n"
@@ -38,7 +37,7 @@ std::optional<int> answer_command_line(const LaunchOptions& options, TerminalStr
         case LaunchOptions::Request::run:
             return std::nullopt;
         case LaunchOptions::Request::help: {
-            std::string text(usage);
+            std::string text = usage_line(platform_options()) + std::string(usage);
             if (const std::string_view more = platform_options_usage(); !more.empty()) {
                 text += "\n";
                 text += more;

@@ -298,6 +298,43 @@ void key(WORD vk, bool shift = false, bool ctrl = false, bool alt = false) {
     Sleep(150);
 }
 
+// A left click in the middle of `control`, as the mouse gives it.
+void click(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    Sleep(200);
+    // Away again: a themed button is drawn otherwise while the mouse is over it.
+    SetCursorPos(0, 0);
+    Sleep(100);
+}
+
+// The colour of a push button's left edge, half way down: the default button's frame is drawn
+// there.
+COLORREF button_edge(HWND button) {
+    RECT rect{};
+    GetWindowRect(button, &rect);
+    return screen_pixel(button, 0, (rect.bottom - rect.top) / 2);
+}
+
+// Whether a push button is the default one by its style, and drawn so: its edge differs from
+// `ordinary`, the edge of the button as an ordinary one.
+bool looks_default(HWND button, COLORREF ordinary) {
+    const bool style = (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    return style && button_edge(button) != ordinary;
+}
+
+bool looks_ordinary(HWND button, COLORREF ordinary) {
+    const bool style = (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON;
+    return style && button_edge(button) == ordinary;
+}
+
 // The modal message box that the program's window owns.
 HWND error_box(const Program& program) {
     HWND box = nullptr;
@@ -383,17 +420,17 @@ std::string icon_sizes(const std::wstring& exe) {
     return sizes;
 }
 
-std::wstring product_name(const std::wstring& exe) {
+std::wstring version_value(const std::wstring& exe, const std::wstring& name) {
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &handle);
     std::vector<BYTE> data(size);
     if (size == 0 || !GetFileVersionInfoW(exe.c_str(), 0, size, data.data())) return L"";
-    wchar_t* name = nullptr;
+    wchar_t* name_text = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\ProductName",
-                        reinterpret_cast<void**>(&name), &length))
+    const std::wstring path = L"\\StringFileInfo\\040904B0\\" + name;
+    if (!VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&name_text), &length))
         return L"";
-    return name;
+    return name_text;
 }
 
 void activate(HWND window) {
@@ -422,7 +459,10 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     check(icon_sizes(exe) == "16x16x32 24x24x32 32x32x4 48x48x32 64x64x32 256x256x32",
           "the program's icon: the 16-colour 32 x 32 picture and the other sizes: " +
               icon_sizes(exe));
-    check(product_name(exe) == L"Korvane Calculator", "the version resource names the product");
+    check(version_value(exe, L"ProductName") == L"Korvane Calculator",
+          "the version resource names the product");
+    check(version_value(exe, L"LegalCopyright") == L"Copyright (c) 2026 The Korvane developers",
+          "and carries the copyright line: " + narrow(version_value(exe, L"LegalCopyright")));
     const LONG_PTR style = GetWindowLongPtrW(program.window, GWL_STYLE);
     check((style & (WS_HSCROLL | WS_VSCROLL)) == 0, "no scroll bars at the designed size");
 
@@ -466,6 +506,9 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     step("focus and keys");
     HWND str = form.at(100, 20);
     check(program.focus() == str, "STR has the focus");
+    const COLORREF ordinary_edge = button_edge(sum);
+    check((GetWindowLongPtrW(sum, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON,
+          "SUM is no default button while STR has the focus");
     const LRESULT selection = SendMessageW(str, EM_GETSEL, 0, 0);
     check(LOWORD(selection) == 0 && HIWORD(selection) == 1, "with its 1 selected");
     key('4');
@@ -489,6 +532,7 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     check(program.focus() == sum, "Shift+Tab comes back");
 
     step("SUM");
+    check(looks_default(sum, ordinary_edge), "SUM reached by Tab is the default button, drawn so");
     key(VK_SPACE);
     wait_for([&] { return text_of(form.at(400, 190)) == L"12"; }, 3000);
     check(text_of(form.at(400, 190)) == L"12", "Space on SUM: Troll's total is 12");
@@ -511,6 +555,27 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     check(text_of(form.at(400, 190)) == L"0", "Enter in an entry runs nothing");
     check(IsWindowVisible(program.window) && program.focus() == str,
           "Escape leaves the window open and the focus where it was");
+    check(looks_ordinary(sum, ordinary_edge), "SUM is no default button while STR has the focus");
+
+    step("Enter on a clicked SUM");
+    click(sum);
+    wait_for([&] { return text_of(form.at(400, 190)) == L"12"; }, 3000);
+    check(program.focus() == sum && text_of(form.at(400, 190)) == L"12",
+          "a click on SUM runs it and gives it the focus");
+    check(looks_default(sum, ordinary_edge), "SUM is then the default button, drawn so");
+    SetWindowTextW(str, L"1");
+    key(VK_RETURN);
+    wait_for([&] { return text_of(form.at(400, 190)) == L"0"; }, 3000);
+    check(text_of(form.at(400, 190)) == L"0", "Enter runs it again");
+    key(VK_TAB);
+    check(program.focus() == str && looks_ordinary(sum, ordinary_edge),
+          "Tab on to STR: SUM is ordinary again");
+    key(VK_RETURN);
+    key(VK_ESCAPE);
+    SetWindowTextW(str, L"4");
+    key(VK_RETURN);
+    Sleep(200);
+    check(text_of(form.at(400, 190)) == L"0", "Enter in STR still runs nothing");
 
     step("the whole sheet to the clipboard");
     key('C', true, true);
@@ -579,6 +644,33 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
         wait_for([&] { return !IsWindow(box); }, 5000);
     } else {
         check(false, "a message box for the typed text");
+    }
+
+    step("the box fits the screen however long the text");
+    for (const int digits : {200, 1000, 2000}) {
+        std::wstring number;
+        for (int i = 0; i < digits; ++i) number += static_cast<wchar_t>(L'0' + i % 10);
+        SetWindowTextW(dex, number.c_str());
+        PostMessageW(sum, BM_CLICK, 0, 0);
+        box = error_box(program);
+        if (box == nullptr) {
+            check(false, "a message box for " + std::to_string(digits) + " digits");
+            continue;
+        }
+        RECT box_frame{};
+        GetWindowRect(box, &box_frame);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& screen = monitor.rcMonitor;
+        check(box_frame.left >= screen.left && box_frame.top >= screen.top &&
+                  box_frame.right <= screen.right && box_frame.bottom <= screen.bottom,
+              std::to_string(digits) + " digits: the box (" + std::to_string(box_frame.left) +
+                  ", " + std::to_string(box_frame.top) + ", " + std::to_string(box_frame.right) +
+                  ", " + std::to_string(box_frame.bottom) + ") lies on the screen");
+        if (digits == 2000) screenshot(box, shots, L"error-box-2000-digits");
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+        wait_for([&] { return !IsWindow(box); }, 5000);
     }
 
     step("a corrected entry");
@@ -780,17 +872,111 @@ DWORD run_and_wait(const std::wstring& command_line) {
     return finish(process, 120000);
 }
 
+std::optional<DWORD> uninstall_dword(const wchar_t* name) {
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER,
+                     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvane", name,
+                     RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+// The files of `folder` (not below it): their count and their sizes in all.
+std::pair<int, ULONGLONG> folder_files(const std::wstring& folder,
+                                       const std::wstring& pattern = L"*") {
+    int count = 0;
+    ULONGLONG bytes = 0;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return {0, 0};
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        ++count;
+        bytes += (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return {count, bytes};
+}
+
+FILETIME write_time(const std::wstring& path) {
+    FILETIME time{};
+    HANDLE file =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return time;
+    GetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+    return time;
+}
+
+void set_write_time(const std::wstring& path, FILETIME time) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
+bool same_time(FILETIME a, FILETIME b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+// The Windows version Wine reports to programs started from now on ("vista"), or its own
+// default (empty).
+void set_wine_version(const std::wstring& version) {
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                    &key, nullptr);
+    if (version.empty()) {
+        RegDeleteValueW(key, L"Version");
+    } else {
+        RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
+                       static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
+    }
+    RegCloseKey(key);
+}
+
+std::wstring uninstall_string(const wchar_t* name) {
+    wchar_t value[1024] = {};
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER,
+                     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvane", name,
+                     RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return L"";
+    return value;
+}
+
 void scenario_install(const std::wstring& setup) {
     const std::wstring folder = known_folder_path(L"LOCALAPPDATA", L"\\Programs\\Korvane");
     const std::wstring program = folder + L"\\korvane.exe";
-    const std::wstring shortcut = known_folder_path(
-        L"APPDATA", L"\\Microsoft\\Windows\\Start Menu\\Programs\\Korvane Calculator.lnk");
+    const std::wstring start_menu =
+        known_folder_path(L"APPDATA", L"\\Microsoft\\Windows\\Start Menu\\Programs");
+    const std::wstring shortcut = start_menu + L"\\Korvane Calculator.lnk";
+    const std::wstring silent = L"\"" + setup + L"\" /S";
+    // As the installed apps entry has it: in place, so that its exit code is the uninstall's.
+    const std::wstring uninstall = L"\"" + folder + L"\\uninstall.exe\" /S _?=" + folder;
+
+    step("a Windows too old for the program");
+    set_wine_version(L"vista");
+    const DWORD too_old = run_and_wait(silent);
+    set_wine_version(L"");
+    check(too_old == 3, "on Windows Vista the installer stops with exit code 3 (" +
+                            std::to_string(too_old) + ")");
+    check(!exists(folder) && !uninstall_key(), "having installed nothing");
+
     step("silent install, for this user");
-    check(run_and_wait(L"\"" + setup + L"\" /S") == 0, "the installer ends with exit code 0");
+    check(run_and_wait(silent) == 0, "the installer ends with exit code 0");
     check(exists(program), "the program in " + narrow(folder));
     check(exists(folder + L"\\uninstall.exe"), "its uninstaller beside it");
     check(exists(shortcut), "a Start menu entry");
     check(uninstall_key(), "an entry under installed apps");
+    const auto [files, bytes] = folder_files(folder);
+    const std::optional<DWORD> estimated = uninstall_dword(L"EstimatedSize");
+    const auto kilobytes = static_cast<long long>((bytes + 1023) / 1024);
+    check(files == 2 && estimated && std::abs(static_cast<long long>(*estimated) - kilobytes) <= 1,
+          "its estimated size is what was installed: " + std::to_string(kilobytes) + " KB in " +
+              std::to_string(files) + " files, " +
+              (estimated ? std::to_string(*estimated) : std::string("none")) + " KB given");
     {
         step("the installed program");
         Program installed(program, L"");
@@ -798,13 +984,62 @@ void scenario_install(const std::wstring& setup) {
         PostMessageW(installed.window, WM_CLOSE, 0, 0);
         check(installed.exit_code() == 0u, "and ends with exit code 0");
     }
-    step("silent uninstall");
-    run_and_wait(L"\"" + folder + L"\\uninstall.exe\" /S");
-    // The uninstaller runs on from a copy of itself, so wait for what it removes.
-    wait_for([&] { return !exists(folder); }, 60000);
+
+    step("an upgrade while the program runs");
+    // An old time marks the copy that runs; the upgrade puts the new one in its place.
+    const FILETIME installed_time = write_time(program);
+    const FILETIME old_time{0, 0x01000000};
+    set_write_time(program, old_time);
+    {
+        Program running(program, L"");
+        check(running.window != nullptr, "the installed program runs");
+        const DWORD code = run_and_wait(silent);
+        check(code == 0, "the installer ends with exit code 0 (" + std::to_string(code) + ")");
+        check(running.exit_code(5000) == 0u, "the program was asked to close and ended with 0");
+        check(same_time(write_time(program), installed_time), "the new program is in place");
+        check(folder_files(start_menu, L"*Korvane*").first == 1, "one Start menu entry");
+        check(uninstall_key() && exists(folder + L"\\uninstall.exe"),
+              "uninstall entry and uninstaller");
+    }
+
+    step("a program that cannot be closed");
+    // Held open by us, the program cannot be replaced nor removed, as if it ran and would not
+    // close.
+    HANDLE held = CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    check(held != INVALID_HANDLE_VALUE, "the program is held open");
+    set_write_time(program, old_time);
+    const DWORD stopped = run_and_wait(silent);
+    check(stopped == 2, "the installer stops with exit code 2 (" + std::to_string(stopped) + ")");
+    check(uninstall_string(L"QuietUninstallString") == uninstall,
+          "the installed apps entry uninstalls in place: " +
+              narrow(uninstall_string(L"QuietUninstallString")));
+    const DWORD kept = run_and_wait(uninstall);
+    check(kept == 2, "the uninstaller stops with exit code 2 (" + std::to_string(kept) + ")");
+    check(exists(program) && exists(folder + L"\\uninstall.exe") && exists(shortcut) &&
+              uninstall_key(),
+          "and leaves everything in place, its own entry too");
+    CloseHandle(held);
+
+    step("silent uninstall while the program runs");
+    {
+        Program running(program, L"");
+        check(running.window != nullptr, "the installed program runs");
+        const DWORD code = run_and_wait(uninstall);
+        check(code == 0, "the uninstaller ends with exit code 0 (" + std::to_string(code) + ")");
+        // A copy of the uninstaller removes it and the folder once it has ended.
+        wait_for([&] { return !exists(folder); }, 60000);
+        check(running.exit_code(5000) == 0u, "the program was asked to close and ended with 0");
+    }
     check(!exists(folder), "the program's folder is gone");
     check(!exists(shortcut), "the Start menu entry is gone");
     check(!uninstall_key(), "the installed apps entry is gone");
+
+    step("the uninstaller started as a file (NSIS runs it from a copy)");
+    check(run_and_wait(silent) == 0, "installed again");
+    run_and_wait(L"\"" + folder + L"\\uninstall.exe\" /S");
+    wait_for([&] { return !exists(folder); }, 60000);
+    check(!exists(folder) && !exists(shortcut) && !uninstall_key(), "everything is gone");
 }
 
 // Starts the program as a console starts a program of the Windows subsystem: with no standard
@@ -849,7 +1084,8 @@ void scenario_command_line(const std::wstring& exe) {
         const char* answer;
     } cases[] = {
         {L"-v", 0, "korvane "},
-        {L"--help", 0, "Usage: korvane [-iconic | -maximized]"},
+        {L"--help", 0, "Usage: korvane [-iconic | -maximized]  "},
+        {L"/?", 0, "/?              show this help and exit, as -h does"},
         {L"--bogus", 2, "Try 'korvane --help' for more information."},
     };
     step("the answers reach the console the program was started from");
@@ -864,6 +1100,9 @@ void scenario_command_line(const std::wstring& exe) {
         const std::string shown = take_console_text();
         check(shown.find(c.answer) != std::string::npos,
               name + " shows \"" + c.answer + "\" on the console");
+        // Windows has no options of a platform underneath to pass on.
+        check(shown.find("platform options") == std::string::npos,
+              name + " names no platform options");
     }
     step("with no console, nothing is shown and the exit codes stand");
     FreeConsole();

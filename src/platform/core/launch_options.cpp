@@ -52,6 +52,12 @@ LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
     };
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
+        if (std::ranges::any_of(platform, [argument](const PlatformOption& candidate) {
+                return candidate.asks_help && candidate.name == argument;
+            })) {
+            help = true;
+            continue;
+        }
         const std::optional<Option> option = option_in(argument);
         if (!option) {
             fail("Unexpected argument " + quoted(argument) + ".");
@@ -68,10 +74,10 @@ LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
         } else if (own("maximized")) {
             maximized = true;
         } else {
-            const auto known = std::find_if(platform.begin(), platform.end(),
-                                            [&option](const PlatformOption& candidate) {
-                                                return candidate.name == option->name;
-                                            });
+            const auto known = std::find_if(
+                platform.begin(), platform.end(), [&option](const PlatformOption& candidate) {
+                    return !candidate.asks_help && candidate.name == option->name;
+                });
             if (known == platform.end()) {
                 fail("Unknown option " + quoted(option->name) + ".");
             } else if (known->takes_value && !flag_with_value) {
@@ -104,4 +110,12 @@ LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
         options.request = LaunchOptions::Request::version;
     }
     return options;
+}
+
+std::string usage_line(std::span<const PlatformOption> platform) {
+    std::string line = "Usage: korvane [-iconic | -maximized]";
+    if (std::ranges::any_of(platform,
+                            [](const PlatformOption& option) { return !option.asks_help; }))
+        line += " [platform options]";
+    return line + "\n";
 }

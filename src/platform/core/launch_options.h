@@ -26,16 +26,21 @@ struct LaunchOptions {
     std::vector<std::string> platform_arguments;
 };
 
-// An option the platform reads itself.
+// An option the platform reads itself, or (`asks_help`) the platform's own way of asking for
+// the help, given whole ("/?" on Windows) and answered as -h is.
 struct PlatformOption {
-    std::string_view name;  // without dashes
+    std::string_view name;  // without dashes; as typed for `asks_help`
     bool takes_value;
+    bool asks_help = false;
 };
 
 // The options of the platform the program is built for, and a line on them for the usage text
 // (empty when there are none).
 std::span<const PlatformOption> platform_options();
 std::string_view platform_options_usage();
+// The usage line: the program's own options, and "[platform options]" where the platform
+// reads any.
+std::string usage_line(std::span<const PlatformOption> platform);
 // Where answers on the command line are written: standard output and error, reaching the
 // terminal the program was started from even where the platform does not connect them itself.
 struct TerminalStreams {

@@ -91,3 +91,39 @@ TEST(LaunchOptions, AnErrorNamesTheArgumentAndKeepsTheShowState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A platform whose own way of asking for help is "/?", and with no options to pass on.
+constexpr std::array<PlatformOption, 1> help_only{{{"/?", false, true}}};
+
+TEST(LaunchOptions, APlatformsOwnHelpIsAnsweredAsHelp) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        Request request;
+    } cases[] = {
+        {{"/?"}, Request::help},
+        {{"-maximized", "/?"}, Request::help},
+        // Only the whole argument, and not as an option to pass on.
+        {{"/??"}, Request::error},
+        {{"-/?"}, Request::error},
+        {{"/?", "stray"}, Request::error},
+    };
+    for (const auto& test : cases) {
+        std::vector<std::string_view> arguments{"korvane"};
+        arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+        const LaunchOptions options = parse_launch_options(arguments, help_only);
+        EXPECT_EQ(options.request, test.request) << test.arguments.back();
+        EXPECT_TRUE(options.platform_arguments.empty()) << test.arguments.back();
+    }
+    // Elsewhere "/?" is a stray argument.
+    EXPECT_EQ(parse({"/?"}).request, Request::error);
+}
+
+TEST(LaunchOptions, TheUsageLineNamesPlatformOptionsOnlyWhereThereAreAny) {
+    EXPECT_EQ(usage_line(platform), "Usage: korvane [-iconic | -maximized] [platform options]\n");
+    EXPECT_EQ(usage_line(help_only), "Usage: korvane [-iconic | -maximized]\n");
+    EXPECT_EQ(usage_line({}), "Usage: korvane [-iconic | -maximized]\n");
+}
+
+}  // namespace

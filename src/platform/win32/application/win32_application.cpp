@@ -2,19 +2,22 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "platform/win32/application/app_title.h"
 #include "platform/win32/application/error_text.h"
 #include "platform/win32/application/show_command.h"
+#include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/wide_text.h"
 
 namespace {
 
 HFONT message_font(HWND owner) {
-    const UINT dpi = owner != nullptr ? GetDpiForWindow(owner) : GetDpiForSystem();
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
+    const UINT dpi = owner != nullptr ? dpi_for_window(owner) : dpi_for_system();
+    const NONCLIENTMETRICSW metrics = nonclient_metrics_for_dpi(dpi);
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
@@ -52,10 +55,12 @@ TextRoom message_room(HWND owner, const MessageFont& font) {
     HDC dc = font.dc();
     TextRoom room;
     room.line_width = width;
+    // Measured as the box may lay it out: lines broken between words only. A word wider than
+    // the room does not fit, whether or not the box would break it.
     room.fits = [dc, width, height](std::wstring_view text) {
         RECT needed{0, 0, width, 0};
         DrawTextW(dc, text.data(), static_cast<int>(text.size()), &needed,
-                  DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         return needed.right <= width && needed.bottom <= height;
     };
     room.width = [dc](std::wstring_view text) {
@@ -83,31 +88,71 @@ std::string Win32Application::title() const {
     return narrow(title_from_path(path));
 }
 
+int run_message_loop(const std::function<BOOL(MSG&)>& next,
+                     const std::function<void(MSG&)>& dispatch) {
+    MSG message{};
+    for (;;) {
+        const BOOL got = next(message);
+        if (got == -1) return 1;
+        if (got == 0) return static_cast<int>(message.wParam);
+        dispatch(message);
+    }
+}
+
+std::wstring window_failure_text(DWORD error) {
+    std::wstring text = L"The window could not be opened.";
+    wchar_t* reason = nullptr;
+    const DWORD length =
+        error == 0 ? 0
+                   : FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                        FORMAT_MESSAGE_IGNORE_INSERTS,
+                                    nullptr, error, 0,
+                                    // The buffer's address, as documented.
+                                    reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
+    if (length > 0 && reason != nullptr) {
+        std::wstring_view said(reason, length);
+        while (!said.empty() &&
+               (said.back() == L'\n' || said.back() == L'\r' || said.back() == L' '))
+            said.remove_suffix(1);
+        text += L" ";
+        text += said;
+    }
+    if (reason != nullptr) LocalFree(reason);
+    return text;
+}
+
 int Win32Application::run(TForm* main_form, ShowState state) {
     if (main_form != nullptr) {
+        const FormWindow& form = main_form->Window();
+        // Reported once, here, however many of the window's parts failed.
+        if (const std::optional<DWORD> error = form.creation_error()) {
+            MessageBoxW(nullptr, window_failure_text(*error).c_str(), widen(title()).c_str(),
+                        MB_OK | MB_ICONSTOP);
+            return 1;
+        }
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         GetStartupInfoW(&startup);
-        HWND window = main_form->Window().handle();
+        HWND window = form.handle();
         ShowWindow(window, show_command(state, startup));
         UpdateWindow(window);
     }
-    MSG message{};
-    for (;;) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0 || got == -1) break;
-        if (main_form != nullptr && main_form->Window().pre_translate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return static_cast<int>(message.wParam);
+    return run_message_loop(
+        [](MSG& message) { return GetMessageW(&message, nullptr, 0, 0); },
+        [main_form](MSG& message) {
+            if (main_form != nullptr && main_form->Window().pre_translate(message)) return;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        });
 }
 
 void Win32Application::show_error(const std::string& title, const std::string& text,
                                   TForm* main_form) {
     ReleaseCapture();
-    // Owned by the window, so it stays over it and disables it while it is open.
-    HWND owner = main_form != nullptr ? main_form->Window().handle() : GetActiveWindow();
+    // Owned by the active window, so it stays over it and disables it while it is open; by the
+    // main form when none of ours is active.
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr && main_form != nullptr) owner = main_form->Window().handle();
     std::wstring shown;
     {
         const MessageFont font(owner);

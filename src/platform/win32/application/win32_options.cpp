@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <array>
 #include <cstdio>
 
 #include "platform/core/launch_options.h"
@@ -13,13 +14,19 @@ bool connected(HANDLE stream) {
 
 }  // namespace
 
-// Windows has no options of its own to pass through.
+namespace {
+
+// Windows has no options to pass through; its programs answer "/?" with their help.
+constexpr std::array<PlatformOption, 1> windows_options{{{"/?", false, true}}};
+
+}  // namespace
+
 std::span<const PlatformOption> platform_options() {
-    return {};
+    return windows_options;
 }
 
 std::string_view platform_options_usage() {
-    return {};
+    return "  /?              show this help and exit, as -h does\n";
 }
 
 // A program of the Windows subsystem has no console: started from one, its standard streams

@@ -9,6 +9,7 @@
 #include "platform/core/handler_boundary.h"
 #include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
+#include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_button.h"
 #include "platform/win32/controls/win32_edit.h"
@@ -68,12 +69,13 @@ bool key_down(int key) {
 // Text is measured on a memory device context of our own: a window's would cost a call to the
 // window system for every measure. Until the window is made, the fonts are the system's density.
 FormWindow::FormWindow() : measure_dc_(CreateCompatibleDC(nullptr)) {
-    make_fonts(static_cast<int>(GetDpiForSystem()));
+    make_fonts(static_cast<int>(dpi_for_system()));
 }
 
 // The window is made once, with its caption and frame as set by then.
-HWND FormWindow::handle() const {
-    if (hwnd_ != nullptr) return hwnd_;
+void FormWindow::create() {
+    if (creation_tried_) return;
+    creation_tried_ = true;
     register_form_class();
     const bool placed = frame_.width > 0;
     hwnd_ = CreateWindowExW(
@@ -81,25 +83,41 @@ HWND FormWindow::handle() const {
         placed ? frame_.left : CW_USEDEFAULT, placed ? frame_.top : CW_USEDEFAULT,
         placed ? frame_.width : CW_USEDEFAULT, placed ? frame_.height : CW_USEDEFAULT, nullptr,
         nullptr, instance(), nullptr);
+    if (hwnd_ == nullptr) {
+        creation_failed(GetLastError());
+        return;
+    }
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
     // The icon at the sizes the title bar and the taskbar show, rather than one shrunk.
-    const UINT dpi = GetDpiForWindow(hwnd_);
+    const UINT dpi = dpi_for_window(hwnd_);
     for (const auto& [kind, metric] :
          {std::pair<WPARAM, int>{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}}) {
-        const int size = GetSystemMetricsForDpi(metric, dpi);
+        const int size = system_metric_for_dpi(metric, dpi);
         HANDLE icon = LoadImageW(instance(), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED);
         if (icon != nullptr) SendMessageW(hwnd_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
     }
-    return hwnd_;
 }
 
+void FormWindow::creation_failed(DWORD error) {
+    if (!creation_error_) creation_error_ = error;
+}
+
+// The window and, before it, its children and the tooltips it owns are gone.
+void FormWindow::destroyed() {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    hwnd_ = nullptr;
+    tooltip_ = nullptr;
+    last_focus_ = nullptr;
+    for (Win32Control* control : controls_) control->destroyed();
+}
+
+// Only a window still there is destroyed, without the messages of a closed one.
 FormWindow::~FormWindow() {
     if (hwnd_ != nullptr) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
     }
-    if (tooltip_ != nullptr) DestroyWindow(tooltip_);
     DeleteDC(measure_dc_);
     DeleteObject(font_);
     DeleteObject(bold_font_);
@@ -124,12 +142,21 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             if (auto* button = dynamic_cast<Win32Button*>(control_of(control))) {
                 if (notification == BN_CLICKED) button->click();
                 if (notification == BN_SETFOCUS) scroll_into_view(control);
+                // Focused by a click as by Tab, the button is the default one: the dialog keys
+                // then click it on Enter, and it is drawn with the default frame.
+                if (notification == BN_SETFOCUS || notification == BN_KILLFOCUS) mark_default();
             } else if (control_of(control) != nullptr && notification == EN_SETFOCUS) {
                 scroll_into_view(control);
             }
             // Enter and Escape in an entry arrive as IDOK and IDCANCEL: no default or cancel
             // button, so nothing happens.
             return 0;
+        }
+        case DM_GETDEFID: {
+            // The focused button, if one is: the dialog keys ask when the focus moves.
+            const auto* button = dynamic_cast<Win32Button*>(control_of(GetFocus()));
+            if (button == nullptr) return 0;
+            return MAKELRESULT(GetDlgCtrlID(button->handle()), DC_HASDEFID);
         }
         case WM_CTLCOLORSTATIC:
             return color_label(pointer_in<HDC>(wparam), pointer_in<HWND>(lparam));
@@ -161,8 +188,9 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             on_scroll(SB_VERT, LOWORD(wparam));
             return 0;
         case WM_MOUSEWHEEL: {
-            const int lines = -GET_WHEEL_DELTA_WPARAM(wparam) * 3 / WHEEL_DELTA;
-            scroll_to({scroll_.x, scroll_.y + lines * line_height_});
+            const int pixels =
+                wheel_pixels(GET_WHEEL_DELTA_WPARAM(wparam), line_height_, wheel_remainder_);
+            scroll_to({scroll_.x, scroll_.y + pixels});
             return 0;
         }
         case WM_DPICHANGED: {
@@ -180,6 +208,11 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
+        case WM_NCDESTROY: {
+            HWND hwnd = hwnd_;
+            destroyed();
+            return DefWindowProcW(hwnd, message, wparam, lparam);
+        }
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:
@@ -276,10 +309,11 @@ SIZE FormWindow::text_size(const std::wstring& text, bool bold) const {
 // their final order, while nothing is shown: the first frame is drawn once.
 void FormWindow::loaded() {
     loaded_ = true;
-    handle();
+    create();
+    if (hwnd_ == nullptr) return;
     // The controls stand at their designed places in the window font already: only another
     // density or font height moves them.
-    const int dpi = static_cast<int>(GetDpiForWindow(hwnd_));
+    const int dpi = static_cast<int>(dpi_for_window(hwnd_));
     if (dpi != dpi_ || line_height_ != TForm::designed_text_height) rescale(dpi);
     std::ranges::stable_sort(tab_order_, {}, &std::pair<int, Win32Control*>::first);
     order_controls();
@@ -295,12 +329,15 @@ void FormWindow::create_tooltips() {
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance(), nullptr);
+    // Without tooltips a cut number still shows in its cell; they are not asked for again.
+    if (tooltip_ == nullptr) return;
     for (Win32Control* control : controls_) {
         if (dynamic_cast<Win32Label*>(control) == nullptr) continue;
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = hwnd_;
+        if (control->handle() == nullptr) continue;
         tool.uId = reinterpret_cast<UINT_PTR>(control->handle());
         tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -333,7 +370,8 @@ void FormWindow::order_controls() {
     // follow in creation order.
     HWND after = HWND_TOP;
     for (Win32Control* control : order) {
-        HWND hwnd = control->handle();
+        HWND hwnd = control->create();
+        if (hwnd == nullptr) continue;
         const HWND now_after =
             after == HWND_TOP ? GetWindow(hwnd_, GW_CHILD) : GetWindow(after, GW_HWNDNEXT);
         if (now_after != hwnd) {
@@ -341,7 +379,7 @@ void FormWindow::order_controls() {
         }
         after = hwnd;
     }
-    for (Win32Control* control : controls_) control->handle();
+    for (Win32Control* control : controls_) control->create();
 }
 
 void FormWindow::keep_on_screen() {
@@ -357,6 +395,13 @@ void FormWindow::keep_on_screen() {
         SetWindowPos(hwnd_, nullptr, place.x, place.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+int FormWindow::wheel_pixels(int delta, int line_height, int& remainder) {
+    // A notch (WHEEL_DELTA) is three lines; upwards (positive) scrolls towards the top.
+    const int total = remainder - delta * 3 * line_height;
+    remainder = total % WHEEL_DELTA;
+    return total / WHEEL_DELTA;
 }
 
 POINT FormWindow::kept_on_screen(POINT place, SIZE size, RECT work_area) {
@@ -488,7 +533,7 @@ void FormWindow::show_popup_menu(HWND control, POINT at) {
     if (found == popup_menus_.end()) return;
     TPopupMenu& menu = *found->second;
     if (at.x == -1 && at.y == -1) {
-        // From the keyboard: at the control's top left.
+        // From the keyboard: at the control's bottom left, below it.
         RECT bounds{};
         GetWindowRect(control, &bounds);
         at = {bounds.left, bounds.bottom};
@@ -546,8 +591,11 @@ void FormWindow::on_activate(WPARAM wparam) {
 }
 
 bool FormWindow::pre_translate(MSG& message) {
-    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
-    if (tooltip_ == nullptr && message.message == WM_MOUSEMOVE) create_tooltips();
+    if (hwnd_ == nullptr || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))) return false;
+    if (!tooltips_tried_ && message.message == WM_MOUSEMOVE) {
+        tooltips_tried_ = true;
+        create_tooltips();
+    }
     if (message.message == WM_KEYDOWN && message.wParam >= 'A' && message.wParam <= 'Z') {
         const bool ctrl = key_down(VK_CONTROL);
         const bool shift = key_down(VK_SHIFT);
@@ -566,7 +614,23 @@ bool FormWindow::pre_translate(MSG& message) {
             }
         }
     }
-    return IsDialogMessageW(hwnd_, &message) != FALSE;
+    const bool handled = IsDialogMessageW(hwnd_, &message) != FALSE;
+    // The dialog keys set and clear the default style themselves as they move the focus.
+    if (handled && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) mark_default();
+    return handled;
+}
+
+// The focused push button is the default one, and no other is.
+void FormWindow::mark_default() {
+    HWND focus = GetFocus();
+    for (Win32Control* control : controls_) {
+        if (dynamic_cast<Win32Button*>(control) == nullptr || control->handle() == nullptr)
+            continue;
+        HWND button = control->handle();
+        const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+        const LONG_PTR wanted = button == focus ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if (kind != wanted) SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+    }
 }
 
 // The form and its controls, on the window.

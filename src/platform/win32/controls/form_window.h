@@ -8,13 +8,19 @@
 //
 // Keys work as in a dialog box (IsDialogMessage): Tab and Shift+Tab follow the tab order and
 // wrap, an entry reached by Tab selects its text, Enter and Space click a focused button, and
-// Enter or Escape in an entry do nothing, without a beep.
+// Enter or Escape in an entry do nothing, without a beep. A focused push button is the default
+// button, drawn so, however the focus came to it (the dialog keys make it so only for Tab).
+//
+// The window and its controls are made once, when the form is loaded; a failure is kept, never
+// retried, and the application reports it. When the window is destroyed its handles and its
+// controls' are cleared: the system may give them to other windows.
 
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +40,14 @@ public:
     FormWindow(FormWindow&&) = delete;
     FormWindow& operator=(FormWindow&&) = delete;
 
-    // The window, made on first need: at the latest when the form is loaded.
-    HWND handle() const;
+    // The window once made (when the form is loaded), or none.
+    HWND handle() const { return hwnd_; }
+    // The tooltips' window once made (when the mouse first moves over the window), or none.
+    HWND tooltip() const { return tooltip_; }
+    // The system's error code for the first window or control that could not be made, if any.
+    std::optional<DWORD> creation_error() const { return creation_error_; }
+    // Keeps the first failure to make a window: the system's error code.
+    void creation_failed(DWORD error);
     // The identifier the next control is created with.
     int next_control_id() const { return first_control_id + static_cast<int>(controls_.size()); }
 
@@ -70,6 +82,10 @@ public:
 
     // Where a frame of `size` at `place` stands so that it lies on `work_area` as far as it can.
     static POINT kept_on_screen(POINT place, SIZE size, RECT work_area);
+    // The pixels a wheel turn of `delta` scrolls (three lines a notch, down for a negative
+    // delta); what is too little for a pixel stays in `remainder` for the next turn, so that a
+    // touchpad's small deltas add up.
+    static int wheel_pixels(int delta, int line_height, int& remainder);
 
 private:
     // Above the dialog box commands (IDOK, IDCANCEL...) that Enter and Escape send.
@@ -80,6 +96,8 @@ private:
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     Win32Control* control_of(HWND hwnd) const;
 
+    void create();
+    void destroyed();
     void make_fonts(int dpi);
     void rescale(int dpi);
     void order_controls();
@@ -93,10 +111,15 @@ private:
     void show_popup_menu(HWND control, POINT at);
     void on_tooltip_text(NMTTDISPINFOW& info);
     void on_activate(WPARAM wparam);
+    void mark_default();
 
-    mutable HWND hwnd_ = nullptr;
+    HWND hwnd_ = nullptr;
+    bool creation_tried_ = false;
+    std::optional<DWORD> creation_error_;
+    int wheel_remainder_ = 0;
     HDC measure_dc_;
     HWND tooltip_ = nullptr;
+    bool tooltips_tried_ = false;
     HFONT font_ = nullptr;
     HFONT bold_font_ = nullptr;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;

@@ -20,8 +20,9 @@ Win32Control::Win32Control(FormWindow& form, const wchar_t* window_class, DWORD 
       ex_style_(ex_style),
       id_(form.next_control_id()) {}
 
-HWND Win32Control::handle() const {
-    if (hwnd_ != nullptr) return hwnd_;
+HWND Win32Control::create() {
+    if (creation_tried_ || form_.handle() == nullptr) return hwnd_;
+    creation_tried_ = true;
     const TRect shown = bounds();
     const POINT origin = form_.scroll_position();
     hwnd_ = CreateWindowExW(ex_style_, window_class_, text_.c_str(), style_, shown.left - origin.x,
@@ -30,6 +31,10 @@ HWND Win32Control::handle() const {
                             // NOLINTNEXTLINE(performance-no-int-to-ptr)
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                             GetModuleHandleW(nullptr), nullptr);
+    if (hwnd_ == nullptr) {
+        form_.creation_failed(GetLastError());
+        return nullptr;
+    }
     send_font(false);
     made();
     return hwnd_;

@@ -4,9 +4,10 @@
 // form) and its place. The place is kept in pixels designed at 96 dpi and shown multiplied by
 // the form's scale, so that a move to a screen of another density rescales it without drift.
 //
-// The system control is made once, with the text, style, place and font set by then: when the
-// form is loaded, or earlier where something asks for its handle. Until then a change costs
-// no call to the window system, and after it each change goes to the control.
+// The system control is made once, with the text, style, place and font set by then, when the
+// form is loaded. Until then a change costs no call to the window system, and after it each
+// change goes to the control. A control that could not be made is not tried again: the form
+// keeps the failure for the application to report.
 
 #include <windows.h>
 
@@ -27,10 +28,13 @@ public:
     Win32Control(Win32Control&&) = delete;
     Win32Control& operator=(Win32Control&&) = delete;
 
-    // The system control, made on first need.
-    HWND handle() const;
-    bool created() const { return hwnd_ != nullptr; }
+    // Makes the system control, once, on the form's window; the control or none.
+    HWND create();
+    // The system control was destroyed with the form's window.
+    void destroyed() { hwnd_ = nullptr; }
     // The system control if made, or none.
+    HWND handle() const { return hwnd_; }
+    bool created() const { return hwnd_ != nullptr; }
     HWND made_handle() const { return hwnd_; }
     // In pixels on the scrolled client area, at the form's present scale.
     TRect bounds() const;
@@ -71,7 +75,8 @@ private:
     DWORD ex_style_;
     int id_;
     std::wstring text_;
-    mutable HWND hwnd_ = nullptr;
+    HWND hwnd_ = nullptr;
+    bool creation_tried_ = false;
     double left_ = 0;
     double top_ = 0;
     double right_ = 0;

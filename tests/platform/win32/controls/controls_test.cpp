@@ -1,13 +1,20 @@
 // The Windows layer's controls, in process under Wine: the UTF-8/UTF-16 boundary through the
-// system's controls, their limits, styles and fonts, a frame kept on the screen, the icon.
+// system's controls, their limits, styles and fonts, a frame kept on the screen, the icon, the
+// window's life (made once, its handles gone with it), the wheel, the default button and the
+// clipboard.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/t_form.h"
+#include "platform/core/t_menus.h"
+#include "platform/win32/controls/clipboard.h"
+#include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_label.h"
@@ -58,6 +65,7 @@ TEST(WideText, RoundTripsThroughTheSystemControls) {
 TEST(Win32Edit, TakesTheControlsOwnMaximumAndHidesItsSelection) {
     TForm form;
     auto* edit = dynamic_cast<Win32Control*>(form.NewEdit());
+    form.Loaded();
     EXPECT_EQ(SendMessageW(edit->handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
     const LONG_PTR style = GetWindowLongPtrW(edit->handle(), GWL_STYLE);
     EXPECT_EQ(style & ES_NOHIDESEL, 0);
@@ -71,6 +79,7 @@ TEST(Win32Label, IsOneLineTopAlignedAndCutOnlyWhenTooNarrow) {
     auto* win32_label = dynamic_cast<Win32Label*>(label);
     label->SetBounds(0, 0, 30, 13);
     label->SetAlignment(TAlignment::taRightJustify);
+    form.Loaded();
     const LONG_PTR style = GetWindowLongPtrW(win32_label->handle(), GWL_STYLE);
     EXPECT_EQ(style & SS_TYPEMASK, SS_RIGHT);
     EXPECT_NE(style & SS_NOPREFIX, 0);
@@ -109,11 +118,255 @@ TEST(FormWindow, KeepsTheFrameOnTheScreen) {
 }
 
 TEST(FormWindow, ShowsTheProgramsIconInBothSizes) {
-    const TForm form;
+    TForm form;
+    form.Loaded();
     HWND window = form.Window().handle();
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
+}
+
+// WM_QUIT posted by a closed form window, which would end the next loop run here.
+void drop_quit() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+TEST(FormWindow, ForgetsItsHandlesOnceDestroyed) {
+    TForm form;
+    auto* edit = dynamic_cast<Win32Control*>(form.NewEdit());
+    auto* label = dynamic_cast<Win32Control*>(form.NewLabel());
+    form.Loaded();
+    FormWindow& window = form.Window();
+    HWND hwnd = window.handle();
+    ASSERT_NE(hwnd, nullptr);
+    // The tooltips are made as the mouse first moves over the window.
+    MSG move{hwnd, WM_MOUSEMOVE, 0, 0, 0, {0, 0}};
+    window.pre_translate(move);
+    ASSERT_NE(window.tooltip(), nullptr);
+    HWND tooltip = window.tooltip();
+    ASSERT_NE(edit->handle(), nullptr);
+    // Closed as the user closes it: the window, its controls and its tooltips are destroyed.
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    drop_quit();
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(IsWindow(tooltip));
+    EXPECT_EQ(window.handle(), nullptr);
+    EXPECT_EQ(window.tooltip(), nullptr);
+    EXPECT_EQ(edit->handle(), nullptr);
+    EXPECT_EQ(label->handle(), nullptr);
+    // Changes after that reach no window, and make none.
+    form.SetCaption("after");
+    dynamic_cast<TEdit*>(edit)->SetText("2");
+    EXPECT_EQ(window.handle(), nullptr);
+    EXPECT_EQ(dynamic_cast<TEdit*>(edit)->Text(), "2");
+}
+
+// Fails the making of every window of one class, counting the attempts.
+std::wstring failed_class;
+int failed_attempts = 0;
+
+LRESULT CALLBACK fail_creation(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_CREATEWND) {
+        wchar_t name[64] = {};
+        GetClassNameW(reinterpret_cast<HWND>(wparam), name, 64);
+        if (failed_class == name) {
+            ++failed_attempts;
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST(FormWindow, AWindowThatCouldNotBeMadeIsNotTriedAgain) {
+    for (const wchar_t* window_class : {L"KorvaneForm", L"Edit"}) {
+        failed_class = window_class;
+        failed_attempts = 0;
+        HHOOK hook = SetWindowsHookExW(WH_CBT, fail_creation, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        {
+            TForm form;
+            TEdit* edit = form.NewEdit();
+            form.NewLabel();
+            form.Loaded();
+            const FormWindow& window = form.Window();
+            EXPECT_TRUE(window.creation_error().has_value()) << narrow(window_class);
+            // Asked again, nothing is made again.
+            form.Loaded();
+            edit->SetText("3");
+            form.SetCaption("again");
+            EXPECT_EQ(failed_attempts, 1) << narrow(window_class);
+            EXPECT_EQ(dynamic_cast<Win32Control*>(edit)->handle(), nullptr);
+            EXPECT_EQ(edit->Text(), "3");
+        }
+        UnhookWindowsHookEx(hook);
+        drop_quit();
+    }
+    TForm made;
+    made.NewEdit();
+    made.Loaded();
+    EXPECT_FALSE(made.Window().creation_error().has_value());
+    EXPECT_NE(made.Window().handle(), nullptr);
+}
+
+TEST(FormWindow, KeepsWhatAWheelTurnIsTooSmallToScroll) {
+    const struct {
+        std::vector<int> deltas;
+        int line_height;
+        int pixels;  // in all
+    } cases[] = {
+        // A notch is three lines; upwards scrolls back.
+        {{-120}, 13, 39},
+        {{120}, 13, 39 * -1},
+        {{-120, 120}, 13, 0},
+        // A touchpad's small steps add up to what one notch scrolls.
+        {{-12, -12, -12, -12, -12, -12, -12, -12, -12, -12}, 13, 39},
+        {{-1, -1, -1, -1}, 13, 1},
+        {{-40, -40, -40}, 20, 60},
+        {{30, 30, 30, 30}, 13, -39},
+    };
+    for (const auto& c : cases) {
+        int remainder = 0;
+        int pixels = 0;
+        for (const int delta : c.deltas)
+            pixels += FormWindow::wheel_pixels(delta, c.line_height, remainder);
+        EXPECT_EQ(pixels, c.pixels) << c.deltas.size() << " turns of " << c.deltas.front();
+    }
+}
+
+TEST(Win32Button, IsTheDefaultButtonWhileFocusedHoweverTheFocusCame) {
+    TForm form;
+    TEdit* edit = form.NewEdit();
+    TButton* button = form.NewButton();
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    form.SetTabOrder(*edit, 0);
+    form.SetTabOrder(*button, 1);
+    form.Loaded();
+    HWND window = form.Window().handle();
+    HWND edit_hwnd = dynamic_cast<Win32Control*>(edit)->handle();
+    HWND button_hwnd = dynamic_cast<Win32Control*>(button)->handle();
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    const auto button_kind = [button_hwnd] {
+        return GetWindowLongPtrW(button_hwnd, GWL_STYLE) & BS_TYPEMASK;
+    };
+    const auto press = [&form](HWND target, WPARAM key) {
+        MSG down{target, WM_KEYDOWN, key, 0, 0, {0, 0}};
+        return form.Window().pre_translate(down);
+    };
+    // Focused as a click focuses it, not by Tab.
+    SetFocus(button_hwnd);
+    ASSERT_EQ(GetFocus(), button_hwnd);
+    EXPECT_EQ(button_kind(), BS_DEFPUSHBUTTON);
+    EXPECT_TRUE(press(button_hwnd, VK_RETURN));
+    EXPECT_EQ(clicks, 1);
+    // In the entry the button is an ordinary one again; Enter and Escape there do nothing.
+    SetFocus(edit_hwnd);
+    EXPECT_EQ(button_kind(), BS_PUSHBUTTON);
+    press(edit_hwnd, VK_RETURN);
+    press(edit_hwnd, VK_ESCAPE);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(IsWindowVisible(window));
+    DestroyWindow(window);
+    drop_quit();
+}
+
+std::wstring clipboard_text() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) text = locked;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Another thread holds the clipboard open for `milliseconds`, as another program may.
+class ClipboardHolder {
+public:
+    explicit ClipboardHolder(DWORD milliseconds)
+        : thread_([this, milliseconds] {
+              opened_ = OpenClipboard(nullptr) != FALSE;
+              held_ = true;
+              Sleep(milliseconds);
+              if (opened_) CloseClipboard();
+          }) {
+        while (!held_) Sleep(1);
+    }
+    ~ClipboardHolder() { thread_.join(); }
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+    ClipboardHolder(ClipboardHolder&&) = delete;
+    ClipboardHolder& operator=(ClipboardHolder&&) = delete;
+
+    bool opened() const { return opened_; }
+
+private:
+    std::atomic<bool> opened_ = false;
+    std::atomic<bool> held_ = false;
+    std::thread thread_;
+};
+
+TEST(Clipboard, CopiesTextWithWindowsLineEnds) {
+    Clipboard().SetAsText("a\tb\nc\r\n\xF0\x9F\x98\x80");
+    EXPECT_EQ(clipboard_text(), L"a\tb\r\nc\r\n\xD83D\xDE00");
+}
+
+TEST(Clipboard, WaitsForAnotherProgramToLetGo) {
+    Clipboard().SetAsText("before");
+    {
+        const ClipboardHolder holder(150);
+        ASSERT_TRUE(holder.opened());
+        EXPECT_NO_THROW(Clipboard().SetAsText("after"));
+    }
+    EXPECT_EQ(clipboard_text(), L"after");
+}
+
+TEST(Clipboard, SaysSoWhenItCannotCopy) {
+    Clipboard().SetAsText("kept");
+    {
+        const ClipboardHolder holder(1500);
+        ASSERT_TRUE(holder.opened());
+        EXPECT_THROW(Clipboard().SetAsText("lost"), std::runtime_error);
+    }
+    EXPECT_EQ(clipboard_text(), L"kept");
+    EXPECT_THROW(set_clipboard_text(nullptr, "no owner"), std::runtime_error);
+}
+
+// Where Windows lacks the density functions, the answers are the system's own at its one
+// density, and scale with the density asked for.
+TEST(Dpi, FallsBackWhereWindowsLacksTheFunctions) {
+    const DpiFunctions none;
+    const DpiFunctions& found = system_dpi_functions();
+    ASSERT_NE(found.for_window, nullptr);
+    ASSERT_NE(found.metrics_for_dpi, nullptr);
+    ASSERT_NE(found.parameters_for_dpi, nullptr);
+    TForm form;
+    form.Loaded();
+    HWND window = form.Window().handle();
+    const UINT system = dpi_for_system(found);
+    EXPECT_EQ(dpi_for_system(none), system);
+    EXPECT_EQ(dpi_for_window(window, none), dpi_for_window(window, found));
+    for (const int metric : {SM_CXICON, SM_CXSMICON, SM_CYBORDER, SM_CYCAPTION}) {
+        EXPECT_EQ(system_metric_for_dpi(metric, system, none),
+                  system_metric_for_dpi(metric, system, found))
+            << metric;
+        EXPECT_EQ(system_metric_for_dpi(metric, system * 2, none),
+                  2 * system_metric_for_dpi(metric, system, none))
+            << metric;
+    }
+    const NONCLIENTMETRICSW own = nonclient_metrics_for_dpi(system, found);
+    const NONCLIENTMETRICSW fallen_back = nonclient_metrics_for_dpi(system, none);
+    EXPECT_EQ(fallen_back.lfMessageFont.lfHeight, own.lfMessageFont.lfHeight);
+    EXPECT_EQ(std::wstring(fallen_back.lfMessageFont.lfFaceName),
+              std::wstring(own.lfMessageFont.lfFaceName));
+    EXPECT_EQ(nonclient_metrics_for_dpi(system * 2, none).lfMessageFont.lfHeight,
+              2 * own.lfMessageFont.lfHeight);
+    DestroyWindow(window);
+    drop_quit();
 }
 
 }  // namespace
