@@ -29,6 +29,10 @@ APP_NAME = "korvane" if BARE is None else "bare-bridge"
 MODE = sys.argv[2] if len(sys.argv) > 2 else "3000"
 LIMIT = float(os.environ.get("KORVANE_CALL_LIMIT", "0.1"))
 SEED = int(os.environ.get("KORVANE_FUZZ_SEED", "20261215"))
+# A build with Qt 6.8 or later announces SUM's result with an announcement event; a build on an
+# older Qt shows it as a notification object, which its parent must list.
+BUILT_WITH = tuple(int(part) for part in os.environ["KORVANE_BUILT_WITH_QT"].split(".")[:2])
+NOTIFIES = BUILT_WITH < (6, 8)
 INT_MIN, INT_MAX = -(2 ** 31), 2 ** 31 - 1
 MAX_LENGTH = 32767  # the entries' length limit, in UTF-16 units
 NULL_PATH = "/org/a11y/atspi/null"
@@ -821,21 +825,26 @@ def main():
     ok = [obj for obj in tree(box) if describe(obj) == ("OK", "push button")]
     press(ok[0])
 
-    # A SUM that works is announced by a notification its parent lists.
+    # A SUM that works is announced: before Qt 6.8 by a notification its parent lists.
     edit(strength, "SetTextContents", "s", ("4",))
     press(named[("SUM", "push button")])
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + (10 if NOTIFIES else 2)
     notes = []
     while not notes and time.monotonic() < deadline:
         time.sleep(0.2)
         notes = [obj for obj in tree(frame) if describe(obj)[1] == "notification"]
-    if not notes:
+    if not NOTIFIES:
+        if notes:
+            fail("a notification after SUM, where an announcement event was expected")
+        notes = []
+    elif not notes:
         fail("no notification after SUM")
-    parent = tuple(get(notes[0], "Accessible", "Parent"))
-    index = call(notes[0], P + "Accessible", "GetIndexInParent")[0]
-    if index < 0 or tuple(call(parent, P + "Accessible", "GetChildAtIndex", "i", (index,))[0]) \
-            != notes[0]:
-        fail(f"the notification is child {index} of its parent, which does not list it there")
+    for note in notes:
+        parent = tuple(get(note, "Accessible", "Parent"))
+        index = call(note, P + "Accessible", "GetIndexInParent")[0]
+        if index < 0 or tuple(call(parent, P + "Accessible", "GetChildAtIndex", "i",
+                                   (index,))[0]) != note:
+            fail(f"the notification is child {index} of its parent, which does not list it there")
     if not alive():
         fail("the program is gone")
     print(f"hostile client: {calls_made} calls answered within {LIMIT} s each ({slow_edits} "

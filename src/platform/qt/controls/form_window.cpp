@@ -149,6 +149,8 @@ void FormWindow::show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at) 
 }
 
 void FormWindow::loaded() {
+    const QRect designed = client_->childrenRect();
+    designed_extent_ = QSize(designed.x() + designed.width(), designed.y() + designed.height());
     const int measured = QFontMetrics(font()).height();
     if (measured != TForm::designed_text_height) scale_controls(measured, screen_dpi());
 
@@ -235,7 +237,10 @@ void FormWindow::fit_frame() {
     const QSize decoration = frameGeometry().size() - size();
     if (decoration.width() <= 0 && decoration.height() <= 0) return;
     frame_fitted_ = true;
-    resize(frame_size_ - decoration);
+    // The designed frame, but never a client area too small for the controls as designed: a
+    // thick frame (Qt 6.8's own decoration on GNOME's Wayland) would otherwise open the window
+    // with scroll bars. (Controls scaled up for larger text still take the scroll bars.)
+    resize((frame_size_ - decoration).expandedTo(designed_extent_));
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {

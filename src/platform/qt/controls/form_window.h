@@ -84,6 +84,7 @@ private:
     Announcer* announcer_ = nullptr;  // made on the first announcement
     TableLayout table_;
     QSize frame_size_;
+    QSize designed_extent_;  // of the controls, before any scaling
     std::vector<std::pair<int, QWidget*>> tab_order_;
     // Per menu, per item, the window's action for its shortcut, or null.
     using MenuShortcuts = std::pair<TPopupMenu*, std::vector<QAction*>>;
