@@ -23,6 +23,8 @@ import time
 
 from gi.repository import Gio, GLib
 
+from atspi_bus import connect, running
+
 BARE = sys.argv[2] if sys.argv[1] == "--faults" else None
 PID = int(sys.argv[1]) if BARE is None else 0
 APP_NAME = "korvane" if BARE is None else "bare-bridge"
@@ -98,20 +100,7 @@ def fail(message):
 
 
 def alive():
-    try:
-        with open(f"/proc/{PID}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
-    except FileNotFoundError:
-        return False
-
-
-def connect():
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                None, GLib.VariantType("(s)"), 0, 5000, None).unpack()[0]
-    flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
-             Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
-    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+    return running(PID)
 
 
 BUS = connect()

@@ -13,7 +13,9 @@ import os
 import sys
 import time
 
-from gi.repository import Gio, GLib
+from gi.repository import GLib
+
+from atspi_bus import connect, running
 
 PID = int(sys.argv[1])
 CALL = sys.argv[2]
@@ -36,15 +38,6 @@ def fail(message):
     sys.exit(1)
 
 
-def connect():
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                None, GLib.VariantType("(s)"), 0, 5000, None).unpack()[0]
-    flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
-             Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
-    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-
 BUS = connect()
 
 
@@ -59,11 +52,7 @@ def get(obj, interface, name):
 
 
 def alive():
-    try:
-        with open(f"/proc/{PID}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
-    except FileNotFoundError:
-        return False
+    return running(PID)
 
 
 def find_table():
