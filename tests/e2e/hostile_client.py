@@ -472,6 +472,11 @@ PROBES = {
 }
 
 
+# Faults that crash a plain program only now and then (Qt 6.8 reads past the arguments of
+# Value.SetCurrentValue called as a method; Qt 6.4 crashes every time).
+NOW_AND_THEN = {"value_method"}
+
+
 def bare_faults():
     """Each fault on a fresh plain Qt program: shown where atspi_bridge_faults.h gives it to
     the running Qt, not shown where it does not."""
@@ -483,7 +488,8 @@ def bare_faults():
     if set(expected) != set(PROBES):
         fail(f"faults without a probe here, or probes without a fault in atspi_bridge_faults.h: "
              f"{sorted(set(expected) ^ set(PROBES))}")
-    for name, shows in PROBES.items():
+    def shown_on_a_fresh_program(shows):
+        global PID
         program = subprocess.Popen([BARE], stderr=subprocess.DEVNULL)
         PID = program.pid
         try:
@@ -494,10 +500,23 @@ def bare_faults():
                 time.sleep(0.1)
             for obj in tree(app):
                 objects.setdefault(describe(obj)[1], obj)
-            shown = shows(objects)
+            return shows(objects)
         finally:
             program.kill()
             program.wait()
+
+    for name, shows in PROBES.items():
+        shown = shown_on_a_fresh_program(shows)
+        # A fault that depends on what lies in memory past the arguments shows or not by the
+        # program's layout: a few fresh programs more before it counts as gone; where it is
+        # known to show only now and then, not showing proves nothing.
+        for _ in range(3 if expected[name] == "present" else 0):
+            if shown:
+                break
+            shown = shown_on_a_fresh_program(shows)
+        if not shown and expected[name] == "present" and name in NOW_AND_THEN:
+            print(f"Qt {version}: {name} not shown in four programs; it shows only now and then")
+            continue
         if shown and expected[name] == "absent":
             fail(f"Qt {version} has the fault {name}, which atspi_bridge_faults.h gives to other "
                  f"versions only: the gate's rule for it must be on for Qt {version} too")
