@@ -22,6 +22,14 @@ std::array<int, 3> version_parts(std::string_view text) {
     return parts;
 }
 
+// Whether `number` (as QT_VERSION_CHECK makes it) is a Qt 6 from 6.`first_minor` to
+// 6.`last_minor`, any patch release of either.
+bool qt6_number_between(int number, int first_minor, int last_minor) {
+    const int after_last = last_minor + 1;
+    return number >= QT_VERSION_CHECK(6, first_minor, 0) &&
+           number < QT_VERSION_CHECK(6, after_last, 0);
+}
+
 }  // namespace
 
 int qt_version_number(std::string_view version) {
@@ -36,10 +44,9 @@ int running_qt_version() {
 }
 
 bool qt6_minor_between(std::string_view version, int first_minor, int last_minor) {
-    const auto [major, minor, patch] = version_parts(version);
-    return major == 6 && minor >= first_minor && minor <= last_minor;
+    return qt6_number_between(qt_version_number(version), first_minor, last_minor);
 }
 
 bool running_qt6_minor_between(int first_minor, int last_minor) {
-    return qt6_minor_between(qVersion(), first_minor, last_minor);
+    return qt6_number_between(running_qt_version(), first_minor, last_minor);
 }
