@@ -135,6 +135,14 @@ class CalculatorFormTest : public QObject {
         }
         return lime;
     }
+    // The totals that tell assistive technology they are selected.
+    QStringList selected_totals() const {
+        QStringList selected;
+        for (const char* race : race_ids) {
+            if (label(QString(race) + "SumLbl")->Selected()) selected << race;
+        }
+        return selected;
+    }
     void set_entries(const QStringList& texts) {  // Str Dex Con Int Wis Cha
         for (int i = 0; i < 6; ++i) {
             window()->findChild<QLineEdit*>(QString(columns[i].id) + "Edt")->setText(texts[i]);
@@ -456,12 +464,15 @@ private slots:
         QCOMPARE(caption("ElfIntLbl"), QString("14"));
         QCOMPARE(totals(), QStringList({"120", "114", "82", "82", "87", "98", "88", "132"}));
         QCOMPARE(lime_totals(), QStringList({"Elf"}));  // Elf and Gnome tie: the first wins
+        QCOMPARE(selected_totals(), QStringList({"Elf"}));
         QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
 
+        // A new winner: the old one is no longer selected.
         set_entries({"1", "1", "1", "1", "1", "1"});
         QTest::mouseClick(qt(form->SumBtn), Qt::LeftButton);
         QCOMPARE(totals(), QStringList(8, "0"));
         QCOMPARE(lime_totals(), QStringList({"Barbarian"}));
+        QCOMPARE(selected_totals(), QStringList({"Barbarian"}));
     }
 
     void bad_entry_shows_the_error_and_leaves_the_sheet_as_written() {
@@ -709,6 +720,25 @@ private slots:
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) QVERIFY(image.pixelColor(x, y) != highlight);
         }
+    }
+
+    void reactivation_keeps_a_placed_caret() {
+        show_and_activate();
+        qt(form->ChaEdt)->setText("12345");
+        QTest::mouseClick(qt(form->ChaEdt), Qt::LeftButton, {}, QPoint(3, 10));
+        const int caret = qt(form->ChaEdt)->cursorPosition();
+        QVERIFY(!qt(form->ChaEdt)->hasSelectedText());
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        // Back where it was, caret and all: the next key inserts instead of replacing the text.
+        QCOMPARE(QApplication::focusWidget(), qt(form->ChaEdt));
+        QVERIFY(!qt(form->ChaEdt)->hasSelectedText());
+        QCOMPARE(qt(form->ChaEdt)->cursorPosition(), caret);
     }
 
     void scroll_bars_exactly_below_the_controls_extent() {
