@@ -20,6 +20,10 @@ struct TableLayout {
     std::vector<ColumnHeader> column_headers;
     std::vector<std::vector<TLabel*>> cells;  // by row, then column
 
+    // Throws std::invalid_argument unless every row has its header and as many cells as there
+    // are columns, and every cell and header is there: the platforms index by these counts.
+    void check_shape() const;
+
     int row_count() const { return static_cast<int>(cells.size()); }
     int column_count() const { return static_cast<int>(column_headers.size()); }
 

@@ -377,5 +377,6 @@ void TForm::Announce(std::string_view message) {
 }
 
 void TForm::SetAccessibleTable(TableLayout table) {
+    table.check_shape();
     window_->set_table_layout(std::move(table));
 }

@@ -676,5 +676,6 @@ void TForm::Loaded() {
 void TForm::Announce(std::string_view /*message*/) {}
 
 void TForm::SetAccessibleTable(TableLayout table) {
+    table.check_shape();
     window_->set_table_layout(std::move(table));
 }

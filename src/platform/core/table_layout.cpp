@@ -1,0 +1,21 @@
+#include "platform/core/table_layout.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+void TableLayout::check_shape() const {
+    if (row_headers.size() != cells.size())
+        throw std::invalid_argument("a table needs one row header per row");
+    if (std::ranges::find(row_headers, nullptr) != row_headers.end())
+        throw std::invalid_argument("a table's row header is missing");
+    for (const ColumnHeader& header : column_headers) {
+        if (header.control == nullptr && header.name.empty())
+            throw std::invalid_argument("a table's column has neither header nor name");
+    }
+    for (const auto& row : cells) {
+        if (row.size() != column_headers.size())
+            throw std::invalid_argument("a table's row needs one cell per column");
+        if (std::ranges::find(row, nullptr) != row.end())
+            throw std::invalid_argument("a table's cell is missing");
+    }
+}

@@ -1,0 +1,69 @@
+#include "platform/core/table_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "platform/core/t_controls.h"
+
+namespace {
+
+// The table only holds its labels: they need not do anything.
+struct InertLabel final : TLabel {
+    void SetName(std::string_view /*name*/) override {}
+    void SetBounds(int /*left*/, int /*top*/, int /*width*/, int /*height*/) override {}
+    TRect BoundsRect() const override { return {}; }
+    void SetAccessibleName(std::string_view /*name*/) override {}
+    std::string Caption() const override { return {}; }
+    void SetCaption(std::string_view /*caption*/) override {}
+    std::optional<TColor> Color() const override { return {}; }
+    void SetColor(TColor /*color*/) override {}
+    void SetAlignment(TAlignment /*alignment*/) override {}
+    void SetAutoSize(bool /*auto_size*/) override {}
+    void SetBold(bool /*bold*/) override {}
+    int TextWidth() const override { return 0; }
+    void SetSelected(bool /*selected*/) override {}
+    bool Selected() const override { return false; }
+    std::string AccessibleDescription() const override { return {}; }
+    void SetAccessibleDescription(std::string_view /*description*/) override {}
+};
+
+TLabel* label(int n) {
+    static InertLabel labels[9];
+    return &labels[n];
+}
+
+// Two rows, a header label over the first column and a name over the second.
+TableLayout two_by_two() {
+    TableLayout table;
+    table.row_headers = {label(0), label(1)};
+    table.column_headers = {{label(2), {}}, {nullptr, "Total"}};
+    table.cells = {{label(3), label(4)}, {label(5), label(6)}};
+    return table;
+}
+
+TEST(TableLayout, AcceptsAWellFormedTable) {
+    EXPECT_NO_THROW(two_by_two().check_shape());
+    EXPECT_NO_THROW(TableLayout{}.check_shape());
+}
+
+TEST(TableLayout, RefusesEveryMisshapenTable) {
+    const std::function<void(TableLayout&)> faults[] = {
+        [](TableLayout& t) { t.row_headers.pop_back(); },
+        [](TableLayout& t) { t.row_headers.push_back(label(7)); },
+        [](TableLayout& t) { t.row_headers[1] = nullptr; },
+        [](TableLayout& t) { t.column_headers[1].name.clear(); },
+        [](TableLayout& t) { t.cells[1].pop_back(); },
+        [](TableLayout& t) { t.cells[0].push_back(label(8)); },
+        [](TableLayout& t) { t.cells[1][0] = nullptr; },
+        [](TableLayout& t) { t.column_headers.pop_back(); },
+    };
+    for (const auto& fault : faults) {
+        TableLayout table = two_by_two();
+        fault(table);
+        EXPECT_THROW(table.check_shape(), std::invalid_argument);
+    }
+}
+
+}  // namespace
