@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/core/int_text.h"
+#include "base/int_text.h"
 #include "sheet/compute_sheet.h"
 #include "sheet/cost_sheet.h"
 

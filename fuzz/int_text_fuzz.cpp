@@ -8,8 +8,8 @@
 #include <regex>
 #include <string>
 
-#include "platform/core/exceptions.h"
-#include "platform/core/int_text.h"
+#include "base/exceptions.h"
+#include "base/int_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/core/int_text.h"
+#include "base/int_text.h"
 #include "sheet/cost_sheet.h"
 
 namespace {

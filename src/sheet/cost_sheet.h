@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/colors.h"
+#include "base/colors.h"
 #include "sheet/race_costs.h"
 
 class CostSheet {

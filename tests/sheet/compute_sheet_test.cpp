@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/core/exceptions.h"
+#include "base/exceptions.h"
 #include "recording_sheet.h"
 
 namespace {

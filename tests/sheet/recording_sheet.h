@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/int_text.h"
+#include "base/int_text.h"
 #include "sheet/cost_sheet.h"
 
 class RecordingSheet : public CostSheet {

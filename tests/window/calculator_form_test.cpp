@@ -11,9 +11,9 @@
 #include <QToolTip>
 #include <memory>
 
-#include "platform/core/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/core/handler_boundary.h"
-#include "platform/core/int_text.h"
+#include "base/int_text.h"
 #include "platform/core/launch_options.h"
 #include "platform/core/t_application.h"
 #include "platform/qt/application/message_box_catcher.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/core/exceptions.h"
+#include "base/exceptions.h"
 
 TApplication* Application = nullptr;
 

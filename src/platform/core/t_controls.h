@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/colors.h"
+#include "base/colors.h"
 #include "platform/core/t_object.h"
 
 struct TRect {

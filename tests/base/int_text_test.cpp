@@ -1,10 +1,10 @@
-#include "platform/core/int_text.h"
+#include "base/int_text.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "platform/core/exceptions.h"
+#include "base/exceptions.h"
 
 namespace {
 
