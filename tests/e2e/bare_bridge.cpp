@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/qt/accessibility/atspi_bridge_faults.h"
+#include "platform/qt/atspi_gate/atspi_bridge_faults.h"
 #include "platform/qt/controls/qt_version.h"
 
 int main(int argc, char** argv) {

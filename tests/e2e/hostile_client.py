@@ -392,7 +392,7 @@ def fuzz(objects, calls, rng, sizes):
                      f"{want!r:.120} for {MODEL.texts[obj][:60]!r}")
 
 
-# The faults of Qt's AT-SPI bridge (src/platform/qt/accessibility/atspi_bridge_faults.h), each
+# The faults of Qt's AT-SPI bridge (src/platform/qt/atspi_gate/atspi_bridge_faults.h), each
 # as the calls that show it on objects by role: "text" (an entry holding "a", U+1F600, "b c"), a
 # "push button" and a "scroll bar". Each returns whether the fault showed; on the program
 # behind its gate none may.
