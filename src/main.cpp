@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "platform/core/launch_options.h"
-#include "platform/core/standard_streams.h"
+#include "platform/core/process.h"
 #include "platform/core/t_application.h"
+#include "shell/command_line.h"
 #include "window/calculator_form.h"
-#include "window/command_line.h"
 
 int main(int argc, char** argv) {
-    open_standard_streams();
+    prepare_process();
     const std::vector<std::string_view> arguments(argv, argv + argc);
     LaunchOptions options = parse_launch_options(arguments, platform_options());
     // Answered on the terminal, before anything needs a display.

@@ -68,7 +68,7 @@ void accessibility_update(QAccessibleEvent* event) {
 
 }  // namespace
 
-void install_accessible_factories() {
+void install_accessibility_hooks() {
     const QAccessible::UpdateHandler before =
         QAccessible::installUpdateHandler(accessibility_update);
     if (before != accessibility_update) next_update_handler = before;

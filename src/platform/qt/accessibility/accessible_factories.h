@@ -1,5 +1,6 @@
 #pragma once
 
-// The one place that tells Qt which accessible each of our widgets gets: labels, entries, the
-// form's window and client area, the announcer.
-void install_accessible_factories();
+// The one place that hooks the program into Qt's accessibility, process-wide: which accessible
+// each of our widgets gets (labels, entries, the form's window and client area, the announcer),
+// and the update handler every accessibility event passes through on its way to the bridge.
+void install_accessibility_hooks();

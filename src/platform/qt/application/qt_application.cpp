@@ -1,8 +1,6 @@
 #include "platform/qt/application/qt_application.h"
 
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -12,7 +10,6 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +22,7 @@
 #include "platform/qt/application/app_title.h"
 #include "platform/qt/application/error_box.h"
 #include "platform/qt/application/gtk_desktop.h"
+#include "platform/qt/application/process.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_text.h"
 #include "platform/qt/controls/qt_version.h"
@@ -96,35 +94,6 @@ void add_icon_sizes(QIcon& icon, const QString& path) {
     }
 }
 
-int quit_pipe[2] = {-1, -1};
-
-// The event loop ends the program on a quit request; should the loop be stuck, the alarm ends
-// it anyway, as cleanly as it can. (Qt 6.4: its accessibility bridge has been seen to spin in a
-// query a client sent.)
-constexpr unsigned quit_grace_seconds = 2;
-
-void on_quit_alarm(int /*signal*/) {
-    _exit(0);
-}
-
-void on_quit_signal(int /*signal*/) {
-    const char byte = 0;
-    [[maybe_unused]] const auto written = ::write(quit_pipe[1], &byte, 1);
-    alarm(quit_grace_seconds);
-}
-
-// The first thing the program does, so that a terminate request always ends it cleanly.
-void catch_quit_signals() {
-    if (quit_pipe[0] >= 0 || ::pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction action {};
-    action.sa_handler = on_quit_signal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
-    action.sa_handler = on_quit_alarm;
-    sigaction(SIGALRM, &action, nullptr);
-}
-
 }  // namespace
 
 bool qt_aborts_without_display() {
@@ -136,15 +105,12 @@ std::unique_ptr<ApplicationPlatform> make_application_platform(int& argc, char**
 }
 
 QtApplication::QtApplication(int& argc, char** argv) {
-    catch_quit_signals();
-    // A warning written to a log nobody reads (a closed pipe) must not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
     open_display(argc, argv);
     // Qt lays some texts out in the application font before a control takes the window's (an
     // entry's first layout, say), which would load a face nothing shows.
     QApplication::setFont(window_font());
     describe_to_desktop();
-    install_accessible_factories();
+    install_accessibility_hooks();
     watch_quit_signals();
 }
 
@@ -154,18 +120,9 @@ QtApplication::~QtApplication() {
 
 // Reading the font configuration is the largest single piece of start-up and needs nothing
 // from Qt: it runs on the second core while Qt connects to the display and loads its platform
-// plugin. Qt's font database then finds it loaded. Its allocations stay with everyone else's:
-// a malloc arena of its own would cost a tenth of a megabyte for one short task.
+// plugin. Qt's font database then finds it loaded.
 void QtApplication::open_display(int& argc, char** argv) {
     program_name = argc > 0 ? argv[0] : "";
-    mallopt(M_ARENA_MAX, 1);
-    // Should the user choose Qt's GTK 3 theme, GTK starts inside the program: its own
-    // accessibility bridge would show screen readers a second, empty "korvane", and its OpenGL
-    // probe would load llvmpipe (some 50 MB). Both are turned off unless the user chose otherwise.
-    // Set while this is the only thread, and kept: the environment is never changed once another
-    // thread may read it.
-    setenv("NO_AT_BRIDGE", "1", 0);
-    setenv("GDK_GL", "disable", 0);
     qt_argv_.assign(argv, argv + argc);
     const bool gtk_desktop = qt_loads_gtk_theme() && takes_gtk_theme(argc, argv);
     if (gtk_desktop) avoid_gtk_theme(qt_argv_);
@@ -198,11 +155,12 @@ std::string QtApplication::title() const {
 
 // A signal that came before the event loop waits in the pipe and ends the loop once it runs.
 void QtApplication::watch_quit_signals() {
-    if (quit_pipe[0] < 0) return;
-    quit_notifier_ = std::make_unique<QSocketNotifier>(quit_pipe[0], QSocketNotifier::Read);
-    QObject::connect(quit_notifier_.get(), &QSocketNotifier::activated, [] {
+    const int pipe = quit_signal_pipe();
+    if (pipe < 0) return;
+    quit_notifier_ = std::make_unique<QSocketNotifier>(pipe, QSocketNotifier::Read);
+    QObject::connect(quit_notifier_.get(), &QSocketNotifier::activated, [pipe] {
         char bytes[16];
-        while (::read(quit_pipe[0], bytes, sizeof bytes) > 0) {
+        while (::read(pipe, bytes, sizeof bytes) > 0) {
         }
         // Leaves every event loop, a message box's too, as closing the window would.
         QCoreApplication::exit(0);

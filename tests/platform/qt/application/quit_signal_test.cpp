@@ -1,6 +1,6 @@
 // A quit signal ends the program even when its event loop is stuck in a handler that never
-// returns: a child process that builds the application, takes SIGTERM and then spins must be
-// gone within three seconds, with exit code 0.
+// returns: a child process that prepares its process and builds the application as the program
+// does, takes SIGTERM and then spins must be gone within three seconds, with exit code 0.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/core/process.h"
 #include "platform/core/t_application.h"
 
 class QuitSignalTest : public QObject {
@@ -23,6 +24,7 @@ private slots:
             int argc = 1;
             char name[] = "korvane";
             char* argv[] = {name, nullptr};
+            prepare_process();
             TApplication application(argc, argv);
             std::raise(SIGTERM);
             // Stuck: the event loop never runs again.

@@ -1,4 +1,4 @@
-#include "window/command_line.h"
+#include "shell/command_line.h"
 
 #include <cerrno>
 #include <cstdio>
