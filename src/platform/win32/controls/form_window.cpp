@@ -229,7 +229,7 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
 Win32Control* FormWindow::control_of(HWND hwnd) const {
     if (hwnd == nullptr) return nullptr;
     // Only among the controls made: a lookup makes none.
-    const auto found = std::ranges::find(controls_, hwnd, &Win32Control::made_handle);
+    const auto found = std::ranges::find(controls_, hwnd, &Win32Control::handle);
     return found == controls_.end() ? nullptr : *found;
 }
 
@@ -528,7 +528,7 @@ LRESULT FormWindow::color_label(HDC dc, HWND label) {
 
 void FormWindow::show_popup_menu(HWND control, POINT at) {
     const auto found = std::ranges::find_if(popup_menus_, [control](const auto& entry) {
-        return entry.first->made_handle() == control;
+        return entry.first->handle() == control;
     });
     if (found == popup_menus_.end()) return;
     TPopupMenu& menu = *found->second;

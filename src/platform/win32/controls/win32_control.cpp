@@ -89,7 +89,7 @@ void Win32Control::change_style(DWORD mask, DWORD bits) {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void Win32Control::send_font(bool redraw) const {
+void Win32Control::send_font(bool redraw) {
     if (hwnd_ == nullptr) return;
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(control_font()),
                  redraw ? TRUE : FALSE);

@@ -35,7 +35,6 @@ public:
     // The system control if made, or none.
     HWND handle() const { return hwnd_; }
     bool created() const { return hwnd_ != nullptr; }
-    HWND made_handle() const { return hwnd_; }
     // In pixels on the scrolled client area, at the form's present scale.
     TRect bounds() const;
     void set_bounds(TRect bounds);
@@ -62,11 +61,11 @@ protected:
     // Replaces the style bits under `mask` with `bits`.
     void change_style(DWORD mask, DWORD bits);
     // Sends the control its font, once made.
-    void send_font(bool redraw) const;
+    void send_font(bool redraw);
     // The font the control shows its text in.
     virtual HFONT control_font() const = 0;
     // What the system control needs beyond its text, style, place and font, once made.
-    virtual void made() const {}
+    virtual void made() {}
 
 private:
     FormWindow& form_;

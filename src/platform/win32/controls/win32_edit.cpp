@@ -7,7 +7,7 @@
 Win32Edit::Win32Edit(FormWindow& form)
     : Win32ControlOf(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
 
-void Win32Edit::made() const {
+void Win32Edit::made() {
     // No limit of the program's own: the control's maximum.
     SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
 }

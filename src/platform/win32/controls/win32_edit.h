@@ -19,5 +19,5 @@ public:
 
 protected:
     HFONT control_font() const override;
-    void made() const override;
+    void made() override;
 };
