@@ -527,9 +527,8 @@ LRESULT FormWindow::color_label(HDC dc, HWND label) {
 }
 
 void FormWindow::show_popup_menu(HWND control, POINT at) {
-    const auto found = std::ranges::find_if(popup_menus_, [control](const auto& entry) {
-        return entry.first->handle() == control;
-    });
+    const auto found = std::ranges::find_if(
+        popup_menus_, [control](const auto& entry) { return entry.first->handle() == control; });
     if (found == popup_menus_.end()) return;
     TPopupMenu& menu = *found->second;
     if (at.x == -1 && at.y == -1) {
