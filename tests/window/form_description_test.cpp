@@ -1,15 +1,18 @@
 // The window's description against the sheet's data: the screen order of the columns and the
 // names said for the races and attributes come from the sheet (race_costs.h) and the platform
-// core (spoken_caption); the description's places, tab orders and names must follow them.
+// core (spoken_caption); the description's places, tab orders and names must follow them, and
+// the sheet's controls by race and attribute (sheet_controls.cpp) be the members it describes.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/core/spoken_caption.h"
 #include "sheet/race_costs.h"
 #include "window/calculator_form_description.h"
+#include "window/sheet_controls.h"
 
 namespace {
 
@@ -48,6 +51,25 @@ TEST(FormDescription, ColumnsStandInTheSheetsScreenOrder) {
     // The totals stand right of every column.
     for (const RaceInfo& row : races) {
         EXPECT_GT(described(name_of(row.id, "Sum", "Lbl")).left, previous_left) << row.id;
+    }
+}
+
+// sheet_controls.cpp lists the members in the sheet's computation order, whatever the screen's:
+// each is the member the description binds under the race's and the attribute's names.
+TEST(FormDescription, SheetControlsAreTheDescribedMembers) {
+    for (const AttributeInfo& column : attributes) {
+        SCOPED_TRACE(column.id);
+        using Label = TLabel* TCalculatorForm::*;
+        using Edit = TEdit* TCalculatorForm::*;
+        EXPECT_EQ(std::get<Label>(described(name_of("", column.id, "Lbl")).member),
+                  column_header_member(column.attribute));
+        EXPECT_EQ(std::get<Edit>(described(name_of("", column.id, "Edt")).member),
+                  entry_member(column.attribute));
+        for (const RaceInfo& row : races) {
+            EXPECT_EQ(std::get<Label>(described(name_of(row.id, column.id, "Lbl")).member),
+                      cell_member(row.race, column.attribute))
+                << row.id;
+        }
     }
 }
 
