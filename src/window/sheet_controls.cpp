@@ -41,12 +41,24 @@ constexpr std::array<Label, attributes.size()> column_headers{
 
 }  // namespace
 
+TEdit* TCalculatorForm::*entry_member(Attribute attribute) {
+    return entries[index(attribute)];
+}
+
+TLabel* TCalculatorForm::*cell_member(Race race, Attribute attribute) {
+    return rows[index(race)].cells[index(attribute)];
+}
+
+TLabel* TCalculatorForm::*column_header_member(Attribute attribute) {
+    return column_headers[index(attribute)];
+}
+
 TEdit& entry_of(const TCalculatorForm& form, Attribute attribute) {
-    return *(form.*entries[index(attribute)]);
+    return *(form.*entry_member(attribute));
 }
 
 TLabel& cell_of(const TCalculatorForm& form, Race race, Attribute attribute) {
-    return *(form.*rows[index(race)].cells[index(attribute)]);
+    return *(form.*cell_member(race, attribute));
 }
 
 TLabel& total_of(const TCalculatorForm& form, Race race) {
@@ -58,5 +70,5 @@ TLabel& row_header_of(const TCalculatorForm& form, Race race) {
 }
 
 TLabel& column_header_of(const TCalculatorForm& form, Attribute attribute) {
-    return *(form.*column_headers[index(attribute)]);
+    return *(form.*column_header_member(attribute));
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/spoken_caption.h"
 #include "window/calculator_form.h"
 #include "window/sheet_controls.h"
 
@@ -26,18 +27,6 @@ void describe_cheapest(const TCalculatorForm& form) {
     if (cheapest != nullptr) cheapest->SetSelected(true);
 }
 
-namespace {
-
-// A race as a screen reader should say it: no colon, and no hyphen ("Half elf"), which a
-// screen reader at its usual punctuation level would read out ("colon", "dash").
-std::string spoken(std::string_view caption) {
-    std::string said(without_colon(caption));
-    std::ranges::replace(said, '-', ' ');
-    return said;
-}
-
-}  // namespace
-
 // A tie is said as one, although only the first of its races is lime.
 std::string cheapest_announcement(const TCalculatorForm& form) {
     const TLabel* lime = nullptr;
@@ -48,7 +37,7 @@ std::string cheapest_announcement(const TCalculatorForm& form) {
     if (lime == nullptr) return {};
     for (const auto& row : races) {
         if (total_of(form, row.race).Caption() == lime->Caption())
-            tied.push_back(spoken(row.caption));
+            tied.push_back(spoken_caption(row.caption));
     }
     std::string said = tied.size() > 1 ? "Tie for cheapest, " : "Cheapest ";
     if (tied.size() == races.size()) {

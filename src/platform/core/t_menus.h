@@ -24,6 +24,15 @@ struct TShortCut {
     bool empty() const { return key == 0; }
 };
 
+// The shortcut as a menu shows it beside the item's caption: "Ctrl+Shift+C".
+inline std::string shortcut_label(TShortCut shortcut) {
+    std::string label;
+    if (shortcut.ctrl) label += "Ctrl+";
+    if (shortcut.shift) label += "Shift+";
+    if (!shortcut.empty()) label += shortcut.key;
+    return label;
+}
+
 class TMenuItem : public TObject {
 public:
     TMenuItem(std::string caption, TNotifyEvent on_click, TShortCut shortcut = {})

@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "platform/core/spoken_caption.h"
 #include "platform/qt/accessibility/table_accessible.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_label.h"
+#include "platform/qt/controls/qt_text.h"
 
 LabelAccessible::LabelAccessible(QtLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -123,17 +125,13 @@ void LabelAccessible::selection(int /*selectionIndex*/, int* startOffset, int* e
 // A header of the table reads as its name where its caption is the name and punctuation for the
 // eye ("Hobbit:" named "Hobbit", "Half-elf:" named "Half elf"): a screen reader at its usual
 // punctuation level reads a colon or a hyphen out, and it reads a header's text, in a table's row
-// as in flat review. The name stands where the caption starts, character for character, so every
-// offset still stands on the caption's own character.
+// as in flat review. The name is the caption as said (spoken_caption): it stands where the caption
+// starts, character for character, so every offset still stands on the caption's own character.
 QString LabelAccessible::whole_text() const {
     QString shown = caption();
     QString name = widget()->accessibleName();
     if (name.isEmpty() || name.size() >= shown.size() || !heads_table()) return shown;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const bool hyphen_said_as_space = shown[i] == u'-' && name[i] == u' ';
-        if (shown[i] != name[i] && !hyphen_said_as_space) return shown;
-    }
-    return name;
+    return name == to_qstring(spoken_caption(to_std_string(shown))) ? name : shown;
 }
 
 bool LabelAccessible::heads_table() const {

@@ -1,11 +1,18 @@
 #include "platform/qt/application/app_title.h"
 
+#include <QStringView>
+#include <cstddef>
+
+#include "platform/core/app_title.h"
+
 QString title_from_path(const QString& path) {
-    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size()
-                                                     : name.indexOf(QLatin1Char('.')));
-    if (name.isEmpty()) return name;
-    // The first character keeps its case; it may take two UTF-16 units.
-    const qsizetype first = name.front().isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(first) + name.mid(first).toLower();
+    const QStringView units(path);
+    const std::u16string title = title_from_path(
+        {units.utf16(), static_cast<std::size_t>(units.size())}, u"/",
+        [](std::u16string_view text) {
+            return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))
+                .toLower()
+                .toStdU16String();
+        });
+    return QString::fromStdU16String(title);
 }

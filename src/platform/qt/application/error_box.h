@@ -4,11 +4,10 @@
 // centred on its owner. One box serves every error, so showing many of them costs no more
 // memory than showing one.
 //
-// The message is shown as plain text. Text the message quotes ('...') is set apart with
-// Unicode directional isolates, and the sentence marked left to right, so that right-to-left
-// characters typed by the user cannot reorder the sentence around it. A message too large for the
-// screen is shown shortened, the quoted text cut in the middle; the whole message then stays in the
-// box's details and its accessible description.
+// The message is shown as plain text, as the platform core's error text rule displays it
+// (platform/core/error_text.h): quoted text isolated, a message too large for the screen cut in
+// the middle of its quoted text. The whole message then stays in the box's details and its
+// accessible description.
 
 #include <QMessageBox>
 #include <QString>
@@ -30,11 +29,3 @@ private:
     // Centred on the owner, inside the owner's screen.
     void place();
 };
-
-struct DisplayedMessage {
-    QString text;
-    bool shortened;
-};
-
-// What the box shows for `message` when its text must fit within `room`.
-DisplayedMessage displayed_message(const QString& message, const QFontMetrics& metrics, QSize room);

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/control_measures.h"
 #include "platform/core/handler_boundary.h"
+#include "platform/core/screen_rect.h"
 #include "platform/core/t_form.h"
 #include "platform/qt/controls/announcer.h"
 #include "platform/qt/controls/qt_button.h"
@@ -41,11 +43,10 @@ QString window_font_family() {
     return QStringLiteral("DejaVu Sans");
 }
 
+// The key as its label names it, so that the menu shows what the Windows menu shows.
 QKeySequence key_sequence(TShortCut shortcut) {
-    Qt::KeyboardModifiers modifiers;
-    if (shortcut.ctrl) modifiers |= Qt::ControlModifier;
-    if (shortcut.shift) modifiers |= Qt::ShiftModifier;
-    return {QKeyCombination(modifiers, static_cast<Qt::Key>(shortcut.key))};
+    return QKeySequence::fromString(to_qstring(shortcut_label(shortcut)),
+                                    QKeySequence::PortableText);
 }
 
 }  // namespace
@@ -181,8 +182,10 @@ void FormWindow::keep_on_screen() {
 }
 
 QPoint FormWindow::kept_on_screen(QPoint place, QSize size, QRect available) {
-    return {std::max(available.left(), std::min(place.x(), available.right() + 1 - size.width())),
-            std::max(available.top(), std::min(place.y(), available.bottom() + 1 - size.height()))};
+    const ScreenRect kept =
+        ::kept_on_screen({place.x(), place.y(), size.width(), size.height()},
+                         {available.x(), available.y(), available.width(), available.height()});
+    return {kept.left, kept.top};
 }
 
 void FormWindow::scale_controls(int measured_height, double dpi) {
@@ -201,8 +204,9 @@ void FormWindow::scale_controls(int measured_height, double dpi) {
             // A font of its own: designed in pixels, scaled in whole points. A label sized to its
             // text follows the new font from its new left edge.
             QFont font = control->font();
-            const int points = scale(font.pixelSize(), 72, static_cast<int>(std::lround(dpi)));
-            font.setPointSize(std::max(1, scaled(points)));
+            font.setPointSize(
+                header_points(font.pixelSize(), static_cast<int>(std::lround(dpi)),
+                              static_cast<double>(measured_height) / TForm::designed_text_height));
             control->setFont(font);
         }
     }

@@ -63,7 +63,8 @@ public:
     // A label of the table has been selected: F6 goes there next.
     void table_selection_made() { selection_since_visit_ = true; }
 
-    // Where a frame of `size` at `place` stands so that it lies on `available` as far as it can.
+    // Where a frame of `size` at `place` stands so that it lies on `available` as far as it can
+    // (the platform core's rule, on Qt's rectangles).
     static QPoint kept_on_screen(QPoint place, QSize size, QRect available);
 
 protected:

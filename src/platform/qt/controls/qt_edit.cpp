@@ -5,14 +5,8 @@
 #include <QFontMetrics>
 #include <QScopedValueRollback>
 
+#include "platform/core/control_measures.h"
 #include "platform/qt/controls/qt_text.h"
-
-namespace {
-
-// Eight times a one-pixel system border around the text line.
-constexpr int border_allowance = 8;
-
-}  // namespace
 
 // No length limit of our own: QLineEdit's own maximum applies.
 QtEdit::QtEdit(QWidget* parent) : QtControl(parent) {
@@ -43,7 +37,8 @@ void QtEdit::SetText(std::string_view text) {
 }
 
 int QtEdit::font_height() const {
-    return QFontMetrics(font()).height() + border_allowance;
+    // Qt has no system border width: the one-pixel border the window is designed with.
+    return entry_height(QFontMetrics(font()).height(), 1);
 }
 
 void QtEdit::focusOutEvent(QFocusEvent* event) {

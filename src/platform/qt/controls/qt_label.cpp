@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "platform/core/control_measures.h"
 #include "platform/core/t_form.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_text.h"
@@ -100,7 +101,7 @@ bool QtLabel::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip || auto_size_) return QLabel::event(event);
     // Only a caption cut by its box has a tooltip: the whole caption, as plain text.
     const QString caption = text();
-    if (QFontMetrics(font()).horizontalAdvance(caption) <= contentsRect().width()) {
+    if (!caption_cut(QFontMetrics(font()).horizontalAdvance(caption), contentsRect().width())) {
         QToolTip::hideText();
     } else {
         const QString shown = Qt::mightBeRichText(caption)

@@ -2,16 +2,14 @@
 
 #include <windows.h>
 
+#include "platform/core/app_title.h"
+
 std::wstring title_from_path(std::wstring_view path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    std::wstring_view name = slash == std::wstring_view::npos ? path : path.substr(slash + 1);
-    name = name.substr(0, name.find(L'.'));
-    std::wstring title(name);
-    if (title.empty()) return title;
-    // The first character keeps its case; it may take two UTF-16 units.
-    const std::size_t first = title.size() > 1 && title[0] >= 0xD800 && title[0] <= 0xDBFF ? 2 : 1;
-    if (title.size() > first) {
-        CharLowerBuffW(title.data() + first, static_cast<DWORD>(title.size() - first));
-    }
-    return title;
+    const std::u16string title = title_from_path(
+        std::u16string(path.begin(), path.end()), u"\\/", [](std::u16string_view text) {
+            std::wstring lowered(text.begin(), text.end());
+            CharLowerBuffW(lowered.data(), static_cast<DWORD>(lowered.size()));
+            return std::u16string(lowered.begin(), lowered.end());
+        });
+    return {title.begin(), title.end()};
 }

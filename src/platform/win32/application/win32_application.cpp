@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/error_text.h"
 #include "platform/win32/application/app_title.h"
-#include "platform/win32/application/error_text.h"
 #include "platform/win32/application/show_command.h"
 #include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/form_window.h"
@@ -57,15 +57,17 @@ TextRoom message_room(HWND owner, const MessageFont& font) {
     room.line_width = width;
     // Measured as the box may lay it out: lines broken between words only. A word wider than
     // the room does not fit, whether or not the box would break it.
-    room.fits = [dc, width, height](std::wstring_view text) {
+    room.fits = [dc, width, height](std::u16string_view text) {
+        const std::wstring wide(text.begin(), text.end());
         RECT needed{0, 0, width, 0};
-        DrawTextW(dc, text.data(), static_cast<int>(text.size()), &needed,
+        DrawTextW(dc, wide.data(), static_cast<int>(wide.size()), &needed,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         return needed.right <= width && needed.bottom <= height;
     };
-    room.width = [dc](std::wstring_view text) {
+    room.width = [dc](std::u16string_view text) {
+        const std::wstring wide(text.begin(), text.end());
         SIZE size{0, 0};
-        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+        GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
         return static_cast<int>(size.cx);
     };
     return room;
@@ -156,7 +158,11 @@ void Win32Application::show_error(const std::string& title, const std::string& t
     std::wstring shown;
     {
         const MessageFont font(owner);
-        shown = displayed_message(widen(text), message_room(owner, font));
+        const std::wstring wide = widen(text);
+        const std::u16string displayed =
+            displayed_message(std::u16string(wide.begin(), wide.end()), message_room(owner, font))
+                .text;
+        shown.assign(displayed.begin(), displayed.end());
     }
     MessageBoxW(owner, shown.c_str(), widen(title).c_str(), MB_OK | MB_ICONSTOP);
 }

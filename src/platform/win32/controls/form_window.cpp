@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/control_measures.h"
 #include "platform/core/handler_boundary.h"
+#include "platform/core/screen_rect.h"
 #include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
 #include "platform/win32/controls/dpi.h"
@@ -48,10 +50,6 @@ HFONT make_font(int pixels, bool bold) {
     font.lfCharSet = DEFAULT_CHARSET;
     std::wcsncpy(font.lfFaceName, window_face, LF_FACESIZE - 1);
     return CreateFontIndirectW(&font);
-}
-
-int rounded(double value) {
-    return static_cast<int>(std::lround(value));
 }
 
 // Windows passes handles and structures in a message's integer parameters.
@@ -270,8 +268,7 @@ void FormWindow::make_fonts(int dpi) {
     int bold_pixels = pixels;
     if (loaded_ && line_height_ != TForm::designed_text_height) {
         scale_ = static_cast<double>(line_height_) / TForm::designed_text_height;
-        const double points = static_cast<double>(pixels) * 72 / dpi;
-        header_points_ = std::max(1, rounded(rounded(points) * scale_));
+        header_points_ = header_points(pixels, dpi, scale_);
         bold_pixels = MulDiv(header_points_, dpi, 72);
     } else if (loaded_) {
         scale_ = 1.0;
@@ -405,8 +402,11 @@ int FormWindow::wheel_pixels(int delta, int line_height, int& remainder) {
 }
 
 POINT FormWindow::kept_on_screen(POINT place, SIZE size, RECT work_area) {
-    return {std::max(work_area.left, std::min(place.x, work_area.right - size.cx)),
-            std::max(work_area.top, std::min(place.y, work_area.bottom - size.cy))};
+    const ScreenRect kept =
+        ::kept_on_screen({place.x, place.y, size.cx, size.cy},
+                         {work_area.left, work_area.top, work_area.right - work_area.left,
+                          work_area.bottom - work_area.top});
+    return {kept.left, kept.top};
 }
 
 void FormWindow::extent_changed() {
@@ -542,10 +542,7 @@ void FormWindow::show_popup_menu(HWND control, POINT at) {
         const TMenuItem& item = *menu.Items()[i];
         std::wstring caption = widen(item.Caption);
         if (!item.ShortCut.empty()) {
-            caption += L'\t';
-            if (item.ShortCut.ctrl) caption += L"Ctrl+";
-            if (item.ShortCut.shift) caption += L"Shift+";
-            caption += static_cast<wchar_t>(item.ShortCut.key);
+            caption += L'\t' + widen(shortcut_label(item.ShortCut));
         }
         AppendMenuW(shown, MF_STRING, i + 1, caption.c_str());
     }

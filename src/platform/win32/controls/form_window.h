@@ -80,7 +80,8 @@ public:
     // A control moved or changed its size: the scroll range follows.
     void extent_changed();
 
-    // Where a frame of `size` at `place` stands so that it lies on `work_area` as far as it can.
+    // Where a frame of `size` at `place` stands so that it lies on `work_area` as far as it can
+    // (the platform core's rule, on the system's rectangles).
     static POINT kept_on_screen(POINT place, SIZE size, RECT work_area);
     // The pixels a wheel turn of `delta` scrolls (three lines a notch, down for a negative
     // delta); what is too little for a pixel stays in `remainder` for the next turn, so that a

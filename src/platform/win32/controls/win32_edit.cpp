@@ -1,5 +1,6 @@
 #include "platform/win32/controls/win32_edit.h"
 
+#include "platform/core/control_measures.h"
 #include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/wide_text.h"
@@ -21,8 +22,8 @@ void Win32Edit::SetText(std::string_view text) {
 }
 
 int Win32Edit::font_height() const {
-    return form().line_height() +
-           8 * system_metric_for_dpi(SM_CYBORDER, static_cast<UINT>(form().dpi()));
+    return entry_height(form().line_height(),
+                        system_metric_for_dpi(SM_CYBORDER, static_cast<UINT>(form().dpi())));
 }
 
 HFONT Win32Edit::control_font() const {

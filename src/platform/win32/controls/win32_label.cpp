@@ -1,5 +1,6 @@
 #include "platform/win32/controls/win32_label.h"
 
+#include "platform/core/control_measures.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/wide_text.h"
 
@@ -63,7 +64,7 @@ int Win32Label::TextWidth() const {
 }
 
 bool Win32Label::cut() const {
-    return TextWidth() > bounds().width;
+    return caption_cut(TextWidth(), bounds().width);
 }
 
 void Win32Label::adjust_bounds() {

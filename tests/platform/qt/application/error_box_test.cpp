@@ -182,6 +182,10 @@ private slots:
         QTest::newRow("Hebrew letters") << QString::fromUtf8("\xD7\x90\xD7\x91 12");
         QTest::newRow("right-to-left mark before 7") << QString(QChar(0x200F)) + "7";
         QTest::newRow("Arabic letters") << QString::fromUtf8("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 7");
+        // Right-to-left outside the Basic Multilingual Plane: each letter two UTF-16 units.
+        QTest::newRow("Adlam letters") << QString::fromUtf8("\xF0\x9E\xA4\x80\xF0\x9E\xA4\x81 7");
+        QTest::newRow("Hanifi Rohingya letters")
+            << QString::fromUtf8("\xF0\x90\xB4\x80\xF0\x90\xB4\x81 7");
     }
     void quoted_text_keeps_the_sentence_in_order() {
         QFETCH(QString, entry);

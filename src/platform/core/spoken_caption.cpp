@@ -1,0 +1,10 @@
+#include "platform/core/spoken_caption.h"
+
+#include <algorithm>
+
+std::string spoken_caption(std::string_view caption) {
+    if (caption.ends_with(':')) caption.remove_suffix(1);
+    std::string said(caption);
+    std::ranges::replace(said, '-', ' ');
+    return said;
+}
