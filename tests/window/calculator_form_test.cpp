@@ -711,6 +711,51 @@ private slots:
         }
     }
 
+    // A control that takes the focus is scrolled wholly into view, however it takes it, in a
+    // window far smaller than its controls.
+    void focus_scrolls_the_whole_control_into_view() {
+        show_and_activate();
+        window()->resize(220, 130);
+        QTest::qWait(0);
+        QVERIFY(window()->horizontalScrollBar()->isVisible());
+        const auto shown_whole = [this](TControl* control) {
+            const QRect visible(-window()->client()->pos(), window()->viewport()->size());
+            const QRect bounds = widget_of(control)->geometry();
+            return visible.contains(bounds);
+        };
+        const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+        };
+        for (int i = 0; i < 6; ++i) key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
+        QVERIFY(shown_whole(form->SumBtn));
+        // Round to STR: its left edge shows too.
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), qt(form->StrEdt));
+        QVERIFY(shown_whole(form->StrEdt));
+        QCOMPARE(window()->horizontalScrollBar()->value(), 100);
+
+        // Into the table and back: CHA shows whole, clear of the scroll bars.
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), qt(form->ChaEdt));
+        key(Qt::Key_F6);
+        key(Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(shown_whole(form->TrollSumLbl));
+        key(Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(shown_whole(form->BarbarianStrLbl));
+        key(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), qt(form->ChaEdt));
+        QVERIFY(shown_whole(form->ChaEdt));
+
+        // A click on an entry partly out of view.
+        window()->horizontalScrollBar()->setValue(qt(form->DexEdt)->x() + 10);
+        QVERIFY(!shown_whole(form->DexEdt));
+        QTest::mouseClick(qt(form->DexEdt), Qt::LeftButton, {}, QPoint(25, 10));
+        QCOMPARE(QApplication::focusWidget(), qt(form->DexEdt));
+        QVERIFY(shown_whole(form->DexEdt));
+    }
+
     void scroll_bars_exactly_below_the_controls_extent() {
         show_and_activate();
         const QRect troll_total = qt(form->TrollSumLbl)->geometry();

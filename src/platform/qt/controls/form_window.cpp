@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/core/handler_boundary.h"
+#include "platform/core/scroll_into_view.h"
 #include "platform/core/t_form.h"
 #include "platform/qt/controls/announcer.h"
 #include "platform/qt/controls/qt_button.h"
@@ -85,7 +86,7 @@ FormWindow::FormWindow() : client_(new QWidget) {
 
     // Bring a control that gains the focus fully into view, however it got there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now != nullptr && client_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
+        if (now != nullptr && client_->isAncestorOf(now)) scroll_into_view(now);
     });
 }
 
@@ -241,6 +242,17 @@ void FormWindow::fit_frame() {
     // thick frame (Qt 6.8's own decoration on GNOME's Wayland) would otherwise open the window
     // with scroll bars. (Controls scaled up for larger text still take the scroll bars.)
     resize((frame_size_ - decoration).expandedTo(designed_extent_));
+}
+
+// The whole control, by the platform core's rule: QScrollArea::ensureWidgetVisible shows only
+// an entry's text cursor, which leaves the rest of the entry cut off.
+void FormWindow::scroll_into_view(QWidget* control) {
+    const QRect bounds(control->mapTo(client_, QPoint(0, 0)), control->size());
+    const ScrollPosition to = scrolled_into_view(
+        {horizontalScrollBar()->value(), verticalScrollBar()->value()}, viewport()->width(),
+        viewport()->height(), {bounds.x(), bounds.y(), bounds.width(), bounds.height()});
+    horizontalScrollBar()->setValue(to.x);
+    verticalScrollBar()->setValue(to.y);
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {

@@ -76,6 +76,7 @@ private:
     void fit_frame();
     void keep_on_screen();
     void show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at);
+    void scroll_into_view(QWidget* control);
     // Moves the focus within the table as `key` does; false for a key that does not.
     bool move_in_table(const QKeyEvent& key);
     void focus_cell(int row, int column);
