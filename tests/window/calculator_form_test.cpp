@@ -711,6 +711,90 @@ private slots:
         }
     }
 
+    // The cell with the focus is framed in its text colour, on a white cell and on the lime
+    // total, under a light and a dark colour scheme; leaving it takes the frame away.
+    void focused_cell_is_framed_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light scheme") << false;
+        QTest::newRow("dark scheme") << true;
+    }
+    void focused_cell_is_framed() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) {
+            QPalette scheme(QColor(0x30, 0x30, 0x30), QColor(0x24, 0x24, 0x24));
+            scheme.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+            scheme.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+            scheme.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+            QApplication::setPalette(scheme);
+            form = std::make_unique<TCalculatorForm>();
+        }
+        show_and_activate();
+        set_entries({"1", "3", "1", "1", "1", "1"});
+        qt(form->SumBtn)->click();
+        QCOMPARE(lime_totals(), QStringList({"Hobbit"}));
+
+        // Black on the box's two outermost rings of pixels, all round, and nowhere while it
+        // has no focus.
+        const auto framed = [](QtLabel* cell) {
+            const QImage image = cell->grab().toImage();
+            const QColor ink = cell->palette().color(cell->foregroundRole());
+            const int right = image.width() - 1;
+            const int bottom = image.height() - 1;
+            for (int ring = 0; ring < 2; ++ring) {
+                for (int x = 0; x <= right; ++x) {
+                    if (image.pixelColor(x, ring) != ink ||
+                        image.pixelColor(x, bottom - ring) != ink)
+                        return false;
+                }
+                for (int y = 0; y <= bottom; ++y) {
+                    if (image.pixelColor(ring, y) != ink ||
+                        image.pixelColor(right - ring, y) != ink)
+                        return false;
+                }
+            }
+            return true;
+        };
+        const auto edge_is = [](QtLabel* cell, const QColor& color) {
+            const QImage image = cell->grab().toImage();
+            return image.pixelColor(0, image.height() / 2) == color &&
+                   image.pixelColor(image.width() / 2, 0) == color;
+        };
+        const QImage unfocused = window()->grab().toImage();
+        QVERIFY(!framed(label("HobbitSumLbl")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), label("HobbitSumLbl"));
+        QVERIFY(framed(label("HobbitSumLbl")));
+        QCOMPARE(label("HobbitSumLbl")->palette().color(label("HobbitSumLbl")->foregroundRole()),
+                 QColor(Qt::black));
+        const QImage on_total = window()->grab().toImage();
+        QVERIFY(on_total != unfocused);
+        if (!qEnvironmentVariableIsEmpty("KORVANE_SHOTS")) {
+            on_total.save(qEnvironmentVariable("KORVANE_SHOTS") +
+                          (dark ? "/focused-total-dark.png" : "/focused-total.png"));
+        }
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QVERIFY(framed(label("HobbitChaLbl")));
+        if (!qEnvironmentVariableIsEmpty("KORVANE_SHOTS")) {
+            window()->grab().save(qEnvironmentVariable("KORVANE_SHOTS") +
+                                  (dark ? "/focused-cell-dark.png" : "/focused-cell.png"));
+        }
+        QVERIFY(edge_is(label("HobbitSumLbl"), QColor(0, 255, 0)));
+        QVERIFY(window()->grab().toImage() != on_total);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(framed(label("HalfelfChaLbl")));
+        QVERIFY(edge_is(label("HobbitChaLbl"), QColor(255, 255, 255)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        for (const char* race : race_ids) {
+            for (const QString column : {"Str", "Dex", "Con", "Wis", "Int", "Cha", "Sum"}) {
+                QtLabel* cell = label(race + column + "Lbl");
+                QVERIFY2(edge_is(cell, background(cell)), qPrintable(cell->objectName()));
+            }
+        }
+        QApplication::setPalette(before);
+    }
+
     // A control that takes the focus is scrolled wholly into view, however it takes it, in a
     // window far smaller than its controls.
     void focus_scrolls_the_whole_control_into_view() {

@@ -10,7 +10,7 @@
 // last left the table, such as the cheapest total after a SUM, else the one last left, else
 // the first), the arrow keys, Home and End (with Ctrl, of the whole table) move it
 // from cell to cell, and F6 or Escape take it back to the control it came from; Tab and
-// Shift+Tab go on from that control. Nothing on the screen shows it.
+// Shift+Tab go on from that control. The focused cell is framed (QtLabel).
 
 #include <QAccessible>
 #include <QScrollArea>
