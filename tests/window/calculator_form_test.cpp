@@ -3,12 +3,14 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <functional>
 #include <memory>
 
 #include "platform/core/exceptions.h"
@@ -793,6 +795,92 @@ private slots:
             }
         }
         QApplication::setPalette(before);
+    }
+
+    // Shift+F10 and the Menu key open the focused control's context menu with its first item
+    // highlighted, so that Enter chooses it: Copy on a cell, Qt's edit menu on an entry. SUM
+    // has none. (What a screen reader hears of each copy: orca_test.sh.)
+    void context_menus_from_the_keyboard() {
+        show_and_activate();
+        set_entries({"1", "3", "1", "1", "1", "1"});
+        qt(form->SumBtn)->click();
+        // Opens a menu with `open`; once it is open, notes what it offers and which item is
+        // highlighted, then presses Enter in it.
+        struct Opened {
+            QStringList items;
+            QString highlighted;
+        };
+        const auto open_and_enter = [](const std::function<void()>& open) {
+            Opened opened;
+            QTimer picker;
+            picker.setSingleShot(true);
+            QObject::connect(&picker, &QTimer::timeout, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu == nullptr) return;
+                for (QAction* action : menu->actions()) {
+                    if (!action->isSeparator()) opened.items << action->text().remove('&');
+                }
+                if (menu->activeAction() != nullptr)
+                    opened.highlighted = menu->activeAction()->text().remove('&');
+                QTest::keyClick(menu, Qt::Key_Return);
+                if (QApplication::activePopupWidget() == menu) menu->close();
+            });
+            picker.start(50);
+            open();
+            // A menu opened with popup() rather than exec() is still open here.
+            if (!QTest::qWaitFor([&] { return !picker.isActive(); })) opened.items << "(late)";
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }))
+                opened.items << "(stays open)";
+            return opened;
+        };
+        const auto shift_f10 = [] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        };
+        // What Qt makes of the Menu key on X11 (and on every platform from Qt 6.8).
+        const auto menu_key = [] {
+            QWidget* focused = QApplication::focusWidget();
+            const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+            QApplication::sendEvent(focused, &request);
+        };
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), label("HobbitSumLbl"));
+        QGuiApplication::clipboard()->clear();
+        Opened opened = open_and_enter(shift_f10);
+        QCOMPARE(opened.items, QStringList({"Copy", "Copy Table"}));
+        QCOMPARE(opened.highlighted, QString("Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("6"));
+        QCOMPARE(QApplication::focusWidget(), label("HobbitSumLbl"));
+
+        // The Menu key, as Qt delivers it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QGuiApplication::clipboard()->clear();
+        opened = open_and_enter(menu_key);
+        QCOMPARE(opened.highlighted, QString("Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("0"));
+
+        // The table's key: the whole sheet, confirmed as such.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("\tSTR\tDEX"));
+
+        // An entry's own edit menu, its first item that can be chosen highlighted: Cut.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), qt(form->StrEdt));
+        QCOMPARE(qt(form->StrEdt)->selectedText(), QString("1"));
+        opened = open_and_enter(shift_f10);
+        QVERIFY2(opened.items.size() > 4 && opened.items.contains(opened.highlighted),
+                 qPrintable(opened.items.join(", ")));
+        QVERIFY(opened.highlighted.startsWith("Cut"));
+        QCOMPARE(qt(form->StrEdt)->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("1"));
+
+        // SUM has no menu: nothing opens, nothing changes.
+        qt(form->SumBtn)->setFocus(Qt::TabFocusReason);
+        opened = open_and_enter(shift_f10);
+        QVERIFY(opened.items.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
     }
 
     // A control that takes the focus is scrolled wholly into view, however it takes it, in a

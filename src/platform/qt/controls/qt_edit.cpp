@@ -1,10 +1,13 @@
 #include "platform/qt/controls/qt_edit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QScopedValueRollback>
 
+#include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_text.h"
 
 namespace {
@@ -65,6 +68,13 @@ void QtEdit::focusInEvent(QFocusEvent* event) {
         reason != Qt::ActiveWindowFocusReason) {
         selectAll();
     }
+}
+
+void QtEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    if (event->reason() == QContextMenuEvent::Keyboard) FormWindow::highlight_first_item(*menu);
 }
 
 QRect QtEdit::character_rect(int offset, int units) const {
