@@ -21,10 +21,10 @@ constexpr int view_height = 114;
 
 TEST(ScrolledIntoView, MovesAsLittleAsShowsTheWholeControl) {
     const struct {
-        const char* what;
+        const char* what = "";
         ScrollPosition from;
-        int width;
-        int height;
+        int width = 0;
+        int height = 0;
         TRect control;
         ScrollPosition to;
     } cases[] = {
