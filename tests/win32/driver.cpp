@@ -770,14 +770,19 @@ void scenario_keys(const std::wstring& exe, const std::wstring& shots) {
     step("a control that takes the focus shows whole");
     SetWindowPos(program.window, nullptr, 0, 0, 220, 130, SWP_NOMOVE | SWP_NOZORDER);
     Sleep(200);
+    // Keys go where the focus is once it has come: Wine 10 takes its time.
+    check(wait_for([&] { return program.focus() == str; }, 5000), "STR has the focus");
+    const auto focus_comes_to = [&](HWND control) {
+        return wait_for([&] { return program.focus() == control; }, 2000);
+    };
     for (int i = 0; i < 6; ++i) key(VK_TAB);
-    check(program.focus() == sum && shown_whole(program.window, sum), "Tab to SUM shows it whole");
+    check(focus_comes_to(sum) && shown_whole(program.window, sum), "Tab to SUM shows it whole");
     key(VK_TAB);
-    check(program.focus() == str && shown_whole(program.window, str),
+    check(focus_comes_to(str) && shown_whole(program.window, str),
           "Tab round to STR shows its left edge too");
     key(VK_TAB, true);
     key(VK_TAB, true);
-    check(program.focus() == cha && shown_whole(program.window, cha),
+    check(focus_comes_to(cha) && shown_whole(program.window, cha),
           "Shift+Tab back to CHA shows it whole, clear of the scroll bar");
     screenshot(program.window, shots, L"small-window-cha");
     // DEX half out of view at the left, its middle showing: a click there.
@@ -791,18 +796,17 @@ void scenario_keys(const std::wstring& exe, const std::wstring& shots) {
     check(dex_rect.left < 0 && (dex_rect.left + dex_rect.right) / 2 > 2,
           "DEX partly out of view at the left: " + std::to_string(dex_rect.left));
     click(dex);
-    check(program.focus() == dex && shown_whole(program.window, dex),
-          "a click on DEX shows it whole");
+    check(focus_comes_to(dex) && shown_whole(program.window, dex), "a click on DEX shows it whole");
 
     step("Shift+F10 and the Menu key on an entry");
     key(VK_TAB);
-    check(program.focus() == con && LOWORD(SendMessageW(con, EM_GETSEL, 0, 0)) == 0 &&
+    check(focus_comes_to(con) && LOWORD(SendMessageW(con, EM_GETSEL, 0, 0)) == 0 &&
               HIWORD(SendMessageW(con, EM_GETSEL, 0, 0)) == 1,
           "Tab to CON selects its 1");
     // The edit menu's first item is Undo: highlighted as Windows highlights it, greyed or not,
     // so a change to undo first.
     key('7');
-    check(text_of(con) == L"7", "typing 7 replaces it");
+    check(wait_for([&] { return text_of(con) == L"7"; }, 2000), "typing 7 replaces it");
     key(VK_F10, true);
     HWND menu = open_menu(program);
     check(menu != nullptr, "Shift+F10 opens CON's edit menu");
@@ -821,8 +825,19 @@ void scenario_keys(const std::wstring& exe, const std::wstring& shots) {
     check(program.find(L"#32768", nullptr) == nullptr ||
               !IsWindowVisible(program.find(L"#32768", nullptr)),
           "and the menu is closed");
-    for (int i = 0; i < 4; ++i) key(VK_TAB);
-    check(program.focus() == sum, "Tab on to SUM");
+    const auto where = [&](HWND focus) {
+        RECT rect{};
+        GetWindowRect(focus, &rect);
+        MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&rect), 2);
+        return narrow(class_of(focus)) + " at " + std::to_string(rect.left) + ", " +
+               std::to_string(rect.top);
+    };
+    check(program.focus() == con, "the focus back on CON: " + where(program.focus()));
+    HWND on_from_con[] = {form.at(250, 20), form.at(300, 20), cha, sum};
+    for (HWND next : on_from_con) {
+        key(VK_TAB);
+        check(focus_comes_to(next), "Tab on: the focus is on " + where(program.focus()));
+    }
     key(VK_F10, true);
     Sleep(300);
     check(program.find(L"#32768", nullptr) == nullptr ||
