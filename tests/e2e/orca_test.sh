@@ -222,5 +222,11 @@ press shift F10
 expect_said '^Copy' "for the menu's first item, highlighted"
 press Return
 expect_said "${announced}Copied 0" "after Copy"
+
+next "the Menu key opens the same menu, its first item highlighted"
+press Menu
+expect_said '^Copy' "for the menu's first item, highlighted"
+press Return
+expect_said "${announced}Copied 0" "after Copy"
 stop_with_sigterm
 echo "orca: all checks passed"
