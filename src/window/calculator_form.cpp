@@ -1,6 +1,7 @@
 #include "window/calculator_form.h"
 
 #include <algorithm>
+#include <string>
 
 #include "sheet/compute_sheet.h"
 #include "sheet/sheet_table.h"
@@ -91,14 +92,21 @@ TCalculatorForm::TCalculatorForm() {
     }
     SumBtn->OnClick = [this](TObject* sender) { SumBtnClick(sender); };
 
+    // Each copy is confirmed to a screen reader, which has nothing else to say of it.
     sheet_menu_.Add("Copy", [this](TObject* /*Sender*/) {
-        if (const auto* label = dynamic_cast<const TLabel*>(sheet_menu_.PopupComponent))
-            Clipboard().SetAsText(label->Caption());
+        if (const auto* label = dynamic_cast<const TLabel*>(sheet_menu_.PopupComponent)) {
+            const std::string number = label->Caption();
+            Clipboard().SetAsText(number);
+            Announce(copied_announcement(number));
+        }
     });
-    // Cells take no focus, so the whole sheet has a key of its own, shown in the menu.
+    // The whole sheet has a key of its own, shown in the menu.
     sheet_menu_.Add(
         "Copy Table",
-        [this](TObject* /*Sender*/) { Clipboard().SetAsText(sheet_table(FormSheet(*this))); },
+        [this](TObject* /*Sender*/) {
+            Clipboard().SetAsText(sheet_table(FormSheet(*this)));
+            Announce(table_copied_announcement());
+        },
         TShortCut{'C', true, true});
     for (const ControlDescription& description : calculator_form_description) {
         if (description.look != Look::cell && description.look != Look::total) continue;

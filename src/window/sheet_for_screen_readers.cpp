@@ -51,6 +51,14 @@ std::string cheapest_announcement(const TCalculatorForm& form) {
     return said + ", " + lime->Caption();
 }
 
+std::string copied_announcement(std::string_view number) {
+    return "Copied " + std::string(number);
+}
+
+std::string table_copied_announcement() {
+    return "Copied the table";
+}
+
 TableLayout sheet_table_layout(const TCalculatorForm& form) {
     TableLayout table;
     const auto columns = attributes_in_screen_order();

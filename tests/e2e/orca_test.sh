@@ -212,5 +212,21 @@ press ctrl Left
 expect_said '^34' "for the word moved over"
 press Tab
 expect_said '^DEX text' "after Ctrl+Left"
+
+next "copies confirmed: the whole sheet by its key, a number from the menu Shift+F10 opens"
+press ctrl shift c
+expect_said "${announced}Copied the table" "after Ctrl+Shift+C"
+# The tie's first total, Barbarian's 0, selected by the last SUM that worked.
+press F6
+press shift F10
+expect_said '^Copy' "for the menu's first item, highlighted"
+press Return
+expect_said "${announced}Copied 0" "after Copy"
+
+next "the Menu key opens the same menu, its first item highlighted"
+press Menu
+expect_said '^Copy' "for the menu's first item, highlighted"
+press Return
+expect_said "${announced}Copied 0" "after Copy"
 stop_with_sigterm
 echo "orca: all checks passed"

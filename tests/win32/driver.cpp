@@ -5,8 +5,8 @@
 //
 //   korvane_driver KORVANE.EXE SCENARIO [SCREENSHOT_FOLDER]
 //   korvane_driver SETUP.EXE install
-// Scenarios: window, show-states, small-screen, dpi-144, command-line, install. Exit code 0 when
-// all checks pass; each failed check is printed.
+// Scenarios: window, keys, show-states, small-screen, dpi-144, command-line, install. Exit code 0
+// when all checks pass; each failed check is printed.
 
 #include <windows.h>
 
@@ -730,6 +730,126 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     check(code && *code == 0, "closing the window ends the program with exit code 0");
 }
 
+// Whether `control` lies wholly on the client area of `window`, clear of its scroll bars.
+bool shown_whole(HWND window, HWND control) {
+    RECT client{};
+    GetClientRect(window, &client);
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
+           rect.bottom <= client.bottom;
+}
+
+// The context menu open in the program, if any.
+HWND open_menu(const Program& program) {
+    HWND menu = nullptr;
+    wait_for(
+        [&] {
+            menu = program.find(L"#32768", nullptr);
+            return menu != nullptr && IsWindowVisible(menu);
+        },
+        3000);
+    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// In a window shrunk to 220 x 130: a control that takes the focus by Tab or by a click scrolls
+// wholly into view; Shift+F10 and the Menu key open an entry's edit menu with its first item
+// that can be chosen highlighted, so that Enter chooses it.
+void scenario_keys(const std::wstring& exe, const std::wstring& shots) {
+    Program program(exe, L"");
+    if (program.window == nullptr) return;
+    activate(program.window);
+    const Form form(program.window);
+    HWND str = form.at(100, 20);
+    HWND dex = form.at(150, 20);
+    HWND con = form.at(200, 20);
+    HWND cha = form.at(350, 20);
+    HWND sum = form.at(400, 20);
+
+    step("a control that takes the focus shows whole");
+    SetWindowPos(program.window, nullptr, 0, 0, 220, 130, SWP_NOMOVE | SWP_NOZORDER);
+    Sleep(200);
+    // Keys go where the focus is once it has come: Wine 10 takes its time.
+    check(wait_for([&] { return program.focus() == str; }, 5000), "STR has the focus");
+    const auto focus_comes_to = [&](HWND control) {
+        return wait_for([&] { return program.focus() == control; }, 2000);
+    };
+    for (int i = 0; i < 6; ++i) key(VK_TAB);
+    check(focus_comes_to(sum) && shown_whole(program.window, sum), "Tab to SUM shows it whole");
+    key(VK_TAB);
+    check(focus_comes_to(str) && shown_whole(program.window, str),
+          "Tab round to STR shows its left edge too");
+    key(VK_TAB, true);
+    key(VK_TAB, true);
+    check(focus_comes_to(cha) && shown_whole(program.window, cha),
+          "Shift+Tab back to CHA shows it whole, clear of the scroll bar");
+    screenshot(program.window, shots, L"small-window-cha");
+    // DEX half out of view at the left, its middle showing: a click there.
+    RECT dex_rect{};
+    for (int i = 0; i < 40; ++i) {
+        GetWindowRect(dex, &dex_rect);
+        MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&dex_rect), 2);
+        if ((dex_rect.left + dex_rect.right) / 2 > 2) break;
+        SendMessageW(program.window, WM_HSCROLL, SB_LINEUP, 0);
+    }
+    check(dex_rect.left < 0 && (dex_rect.left + dex_rect.right) / 2 > 2,
+          "DEX partly out of view at the left: " + std::to_string(dex_rect.left));
+    click(dex);
+    check(focus_comes_to(dex) && shown_whole(program.window, dex), "a click on DEX shows it whole");
+
+    step("Shift+F10 and the Menu key on an entry");
+    key(VK_TAB);
+    check(focus_comes_to(con) && LOWORD(SendMessageW(con, EM_GETSEL, 0, 0)) == 0 &&
+              HIWORD(SendMessageW(con, EM_GETSEL, 0, 0)) == 1,
+          "Tab to CON selects its 1");
+    // The edit menu's first item is Undo: highlighted as Windows highlights it, greyed or not,
+    // so a change to undo first.
+    key('7');
+    check(wait_for([&] { return text_of(con) == L"7"; }, 2000), "typing 7 replaces it");
+    key(VK_F10, true);
+    HWND menu = open_menu(program);
+    check(menu != nullptr, "Shift+F10 opens CON's edit menu");
+    screenshot(menu, shots, L"entry-menu-shift-f10");
+    key(VK_RETURN);
+    wait_for([&] { return text_of(con) == L"1"; }, 3000);
+    check(text_of(con) == L"1",
+          "Enter chooses its first item, highlighted: Undo gives 1: " + narrow(text_of(con)));
+    key(VK_APPS);
+    menu = open_menu(program);
+    check(menu != nullptr, "the Menu key opens it too");
+    key(VK_RETURN);
+    wait_for([&] { return text_of(con) == L"7"; }, 3000);
+    check(text_of(con) == L"7",
+          "Enter chooses Undo again, which undoes the undo: " + narrow(text_of(con)));
+    check(program.find(L"#32768", nullptr) == nullptr ||
+              !IsWindowVisible(program.find(L"#32768", nullptr)),
+          "and the menu is closed");
+    const auto where = [&](HWND focus) {
+        RECT rect{};
+        GetWindowRect(focus, &rect);
+        MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&rect), 2);
+        return narrow(class_of(focus)) + " at " + std::to_string(rect.left) + ", " +
+               std::to_string(rect.top);
+    };
+    check(program.focus() == con, "the focus back on CON: " + where(program.focus()));
+    HWND on_from_con[] = {form.at(250, 20), form.at(300, 20), cha, sum};
+    for (HWND next : on_from_con) {
+        key(VK_TAB);
+        check(focus_comes_to(next), "Tab on: the focus is on " + where(program.focus()));
+    }
+    key(VK_F10, true);
+    Sleep(300);
+    check(program.find(L"#32768", nullptr) == nullptr ||
+              !IsWindowVisible(program.find(L"#32768", nullptr)),
+          "SUM has no menu: Shift+F10 opens none");
+
+    step("close");
+    PostMessageW(program.window, WM_CLOSE, 0, 0);
+    const auto code = program.exit_code();
+    check(code && *code == 0, "the program ends with exit code 0");
+}
+
 void scenario_show_states(const std::wstring& exe) {
     {
         step("-iconic");
@@ -1148,6 +1268,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring shots = argc > 3 ? argv[3] : L"";
     if (scenario == L"window") {
         scenario_window(exe, shots);
+    } else if (scenario == L"keys") {
+        scenario_keys(exe, shots);
     } else if (scenario == L"show-states") {
         scenario_show_states(exe);
     } else if (scenario == L"small-screen") {

@@ -3,17 +3,19 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <functional>
 #include <memory>
 
 #include "base/exceptions.h"
-#include "platform/core/handler_boundary.h"
 #include "base/int_text.h"
+#include "platform/core/handler_boundary.h"
 #include "platform/core/launch_options.h"
 #include "platform/core/t_application.h"
 #include "platform/qt/application/message_box_catcher.h"
@@ -739,6 +741,221 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), qt(form->ChaEdt));
         QVERIFY(!qt(form->ChaEdt)->hasSelectedText());
         QCOMPARE(qt(form->ChaEdt)->cursorPosition(), caret);
+    }
+
+    // The cell with the focus is framed in its text colour, on a white cell and on the lime
+    // total, under a light and a dark colour scheme; leaving it takes the frame away.
+    void focused_cell_is_framed_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light scheme") << false;
+        QTest::newRow("dark scheme") << true;
+    }
+    void focused_cell_is_framed() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) {
+            QPalette scheme(QColor(0x30, 0x30, 0x30), QColor(0x24, 0x24, 0x24));
+            scheme.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+            scheme.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+            scheme.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+            QApplication::setPalette(scheme);
+            form = std::make_unique<TCalculatorForm>();
+        }
+        show_and_activate();
+        set_entries({"1", "3", "1", "1", "1", "1"});
+        qt(form->SumBtn)->click();
+        QCOMPARE(lime_totals(), QStringList({"Hobbit"}));
+
+        // Black on the box's two outermost rings of pixels, all round, and nowhere while it
+        // has no focus.
+        const auto framed = [](QtLabel* cell) {
+            const QImage image = cell->grab().toImage();
+            const QColor ink = cell->palette().color(cell->foregroundRole());
+            const int right = image.width() - 1;
+            const int bottom = image.height() - 1;
+            for (int ring = 0; ring < 2; ++ring) {
+                for (int x = 0; x <= right; ++x) {
+                    if (image.pixelColor(x, ring) != ink ||
+                        image.pixelColor(x, bottom - ring) != ink)
+                        return false;
+                }
+                for (int y = 0; y <= bottom; ++y) {
+                    if (image.pixelColor(ring, y) != ink ||
+                        image.pixelColor(right - ring, y) != ink)
+                        return false;
+                }
+            }
+            return true;
+        };
+        const auto edge_is = [](QtLabel* cell, const QColor& color) {
+            const QImage image = cell->grab().toImage();
+            return image.pixelColor(0, image.height() / 2) == color &&
+                   image.pixelColor(image.width() / 2, 0) == color;
+        };
+        const QImage unfocused = window()->grab().toImage();
+        QVERIFY(!framed(label("HobbitSumLbl")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), label("HobbitSumLbl"));
+        QVERIFY(framed(label("HobbitSumLbl")));
+        QCOMPARE(label("HobbitSumLbl")->palette().color(label("HobbitSumLbl")->foregroundRole()),
+                 QColor(Qt::black));
+        const QImage on_total = window()->grab().toImage();
+        QVERIFY(on_total != unfocused);
+        if (!qEnvironmentVariableIsEmpty("KORVANE_SHOTS")) {
+            on_total.save(qEnvironmentVariable("KORVANE_SHOTS") +
+                          (dark ? "/focused-total-dark.png" : "/focused-total.png"));
+        }
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QVERIFY(framed(label("HobbitChaLbl")));
+        if (!qEnvironmentVariableIsEmpty("KORVANE_SHOTS")) {
+            window()->grab().save(qEnvironmentVariable("KORVANE_SHOTS") +
+                                  (dark ? "/focused-cell-dark.png" : "/focused-cell.png"));
+        }
+        QVERIFY(edge_is(label("HobbitSumLbl"), QColor(0, 255, 0)));
+        QVERIFY(window()->grab().toImage() != on_total);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(framed(label("HalfelfChaLbl")));
+        QVERIFY(edge_is(label("HobbitChaLbl"), QColor(255, 255, 255)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        for (const char* race : race_ids) {
+            for (const QString column : {"Str", "Dex", "Con", "Wis", "Int", "Cha", "Sum"}) {
+                QtLabel* cell = label(race + column + "Lbl");
+                QVERIFY2(edge_is(cell, background(cell)), qPrintable(cell->objectName()));
+            }
+        }
+        QApplication::setPalette(before);
+    }
+
+    // Shift+F10 and the Menu key open the focused control's context menu with its first item
+    // highlighted, so that Enter chooses it: Copy on a cell, Qt's edit menu on an entry. SUM
+    // has none. (What a screen reader hears of each copy: orca_test.sh.)
+    void context_menus_from_the_keyboard() {
+        show_and_activate();
+        set_entries({"1", "3", "1", "1", "1", "1"});
+        qt(form->SumBtn)->click();
+        // Opens a menu with `open`; once it is open, notes what it offers and which item is
+        // highlighted, then presses Enter in it.
+        struct Opened {
+            QStringList items;
+            QString highlighted;
+        };
+        const auto open_and_enter = [](const std::function<void()>& open) {
+            Opened opened;
+            QTimer picker;
+            picker.setSingleShot(true);
+            QObject::connect(&picker, &QTimer::timeout, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu == nullptr) return;
+                for (QAction* action : menu->actions()) {
+                    if (!action->isSeparator()) opened.items << action->text().remove('&');
+                }
+                if (menu->activeAction() != nullptr)
+                    opened.highlighted = menu->activeAction()->text().remove('&');
+                QTest::keyClick(menu, Qt::Key_Return);
+                if (QApplication::activePopupWidget() == menu) menu->close();
+            });
+            picker.start(50);
+            open();
+            // A menu opened with popup() rather than exec() is still open here.
+            if (!QTest::qWaitFor([&] { return !picker.isActive(); })) opened.items << "(late)";
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }))
+                opened.items << "(stays open)";
+            return opened;
+        };
+        const auto shift_f10 = [] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        };
+        // What Qt makes of the Menu key on X11 (and on every platform from Qt 6.8).
+        const auto menu_key = [] {
+            QWidget* focused = QApplication::focusWidget();
+            const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+            QApplication::sendEvent(focused, &request);
+        };
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), label("HobbitSumLbl"));
+        QGuiApplication::clipboard()->clear();
+        Opened opened = open_and_enter(shift_f10);
+        QCOMPARE(opened.items, QStringList({"Copy", "Copy Table"}));
+        QCOMPARE(opened.highlighted, QString("Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("6"));
+        QCOMPARE(QApplication::focusWidget(), label("HobbitSumLbl"));
+
+        // The Menu key, as Qt delivers it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QGuiApplication::clipboard()->clear();
+        opened = open_and_enter(menu_key);
+        QCOMPARE(opened.highlighted, QString("Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("0"));
+
+        // The table's key: the whole sheet, confirmed as such.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("\tSTR\tDEX"));
+
+        // An entry's own edit menu, its first item that can be chosen highlighted: Cut.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), qt(form->StrEdt));
+        QCOMPARE(qt(form->StrEdt)->selectedText(), QString("1"));
+        opened = open_and_enter(shift_f10);
+        QVERIFY2(opened.items.size() > 4 && opened.items.contains(opened.highlighted),
+                 qPrintable(opened.items.join(", ")));
+        QVERIFY(opened.highlighted.startsWith("Cut"));
+        QCOMPARE(qt(form->StrEdt)->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("1"));
+
+        // SUM has no menu: nothing opens, nothing changes.
+        qt(form->SumBtn)->setFocus(Qt::TabFocusReason);
+        opened = open_and_enter(shift_f10);
+        QVERIFY(opened.items.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
+    }
+
+    // A control that takes the focus is scrolled wholly into view, however it takes it, in a
+    // window far smaller than its controls.
+    void focus_scrolls_the_whole_control_into_view() {
+        show_and_activate();
+        window()->resize(220, 130);
+        QTest::qWait(0);
+        QVERIFY(window()->horizontalScrollBar()->isVisible());
+        const auto shown_whole = [this](TControl* control) {
+            const QRect visible(-window()->client()->pos(), window()->viewport()->size());
+            const QRect bounds = widget_of(control)->geometry();
+            return visible.contains(bounds);
+        };
+        const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+        };
+        for (int i = 0; i < 6; ++i) key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), qt(form->SumBtn));
+        QVERIFY(shown_whole(form->SumBtn));
+        // Round to STR: its left edge shows too.
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), qt(form->StrEdt));
+        QVERIFY(shown_whole(form->StrEdt));
+        QCOMPARE(window()->horizontalScrollBar()->value(), 100);
+
+        // Into the table and back: CHA shows whole, clear of the scroll bars.
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), qt(form->ChaEdt));
+        key(Qt::Key_F6);
+        key(Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(shown_whole(form->TrollSumLbl));
+        key(Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(shown_whole(form->BarbarianStrLbl));
+        key(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), qt(form->ChaEdt));
+        QVERIFY(shown_whole(form->ChaEdt));
+
+        // A click on an entry partly out of view.
+        window()->horizontalScrollBar()->setValue(qt(form->DexEdt)->x() + 10);
+        QVERIFY(!shown_whole(form->DexEdt));
+        QTest::mouseClick(qt(form->DexEdt), Qt::LeftButton, {}, QPoint(25, 10));
+        QCOMPARE(QApplication::focusWidget(), qt(form->DexEdt));
+        QVERIFY(shown_whole(form->DexEdt));
     }
 
     void scroll_bars_exactly_below_the_controls_extent() {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include "platform/core/control_measures.h"
 #include "platform/core/handler_boundary.h"
 #include "platform/core/screen_rect.h"
+#include "platform/core/scroll_into_view.h"
 #include "platform/core/t_form.h"
 #include "platform/qt/controls/announcer.h"
 #include "platform/qt/controls/qt_button.h"
@@ -84,9 +86,15 @@ FormWindow::FormWindow() : client_(new QWidget) {
     connect(table_key, &QAction::triggered, this, &FormWindow::toggle_table_focus);
     addAction(table_key);
 
+    // The Menu key's other half, for keyboards without one.
+    auto* menu_key = new QAction(this);
+    menu_key->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(menu_key, &QAction::triggered, this, &FormWindow::open_context_menu_from_keyboard);
+    addAction(menu_key);
+
     // Bring a control that gains the focus fully into view, however it got there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now != nullptr && client_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
+        if (now != nullptr && client_->isAncestorOf(now)) scroll_into_view(now);
     });
 }
 
@@ -129,10 +137,47 @@ void FormWindow::set_popup_menu(QWidget* control, TPopupMenu& menu) {
     }
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
-            [this, control, &menu](QPoint at) { show_popup_menu(control, menu, at); });
+            [this, control, &menu](QPoint at) { show_popup_menu(control, menu, at, false); });
+    // A request from the keyboard is caught before it becomes that signal, which cannot say
+    // where it came from.
+    popup_menus_.emplace_back(control, &menu);
+    control->installEventFilter(this);
 }
 
-void FormWindow::show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at) {
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        const auto found = std::ranges::find(popup_menus_, watched, [](const auto& entry) {
+            return static_cast<QObject*>(entry.first);
+        });
+        if (found != popup_menus_.end() && request->reason() == QContextMenuEvent::Keyboard) {
+            show_popup_menu(found->first, *found->second, request->pos(), true);
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+// As the Menu key does (on X11, Qt turns it into a context menu request): at the focused
+// control's text cursor, or the middle of a control without one.
+void FormWindow::open_context_menu_from_keyboard() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || !client_->isAncestorOf(focused)) return;
+    const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+    QApplication::sendEvent(focused, &request);
+}
+
+void FormWindow::highlight_first_item(QMenu& menu) {
+    const QList<QAction*> actions = menu.actions();
+    const auto first = std::ranges::find_if(actions, [](const QAction* action) {
+        return action->isVisible() && action->isEnabled() && !action->isSeparator();
+    });
+    if (first != actions.end()) menu.setActiveAction(*first);
+}
+
+void FormWindow::show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at,
+                                 bool from_keyboard) {
     const auto shortcuts = std::ranges::find(menu_shortcuts_, &menu, &MenuShortcuts::first);
     QMenu shown(this);
     for (std::size_t i = 0; i < menu.Items().size(); ++i) {
@@ -145,6 +190,7 @@ void FormWindow::show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at) 
         }
     }
     menu.PopupComponent = dynamic_cast<TControl*>(control);
+    if (from_keyboard) highlight_first_item(shown);
     shown.exec(control->mapToGlobal(at));
     menu.PopupComponent = nullptr;
 }
@@ -245,6 +291,17 @@ void FormWindow::fit_frame() {
     // thick frame (Qt 6.8's own decoration on GNOME's Wayland) would otherwise open the window
     // with scroll bars. (Controls scaled up for larger text still take the scroll bars.)
     resize((frame_size_ - decoration).expandedTo(designed_extent_));
+}
+
+// The whole control, by the platform core's rule: QScrollArea::ensureWidgetVisible shows only
+// an entry's text cursor, which leaves the rest of the entry cut off.
+void FormWindow::scroll_into_view(QWidget* control) {
+    const QRect bounds(control->mapTo(client_, QPoint(0, 0)), control->size());
+    const ScrollPosition to = scrolled_into_view(
+        {horizontalScrollBar()->value(), verticalScrollBar()->value()}, viewport()->width(),
+        viewport()->height(), {bounds.x(), bounds.y(), bounds.width(), bounds.height()});
+    horizontalScrollBar()->setValue(to.x);
+    verticalScrollBar()->setValue(to.y);
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {

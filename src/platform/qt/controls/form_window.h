@@ -10,7 +10,11 @@
 // last left the table, such as the cheapest total after a SUM, else the one last left, else
 // the first), the arrow keys, Home and End (with Ctrl, of the whole table) move it
 // from cell to cell, and F6 or Escape take it back to the control it came from; Tab and
-// Shift+Tab go on from that control. Nothing on the screen shows it.
+// Shift+Tab go on from that control. The focused cell is framed (QtLabel).
+//
+// Shift+F10 opens the focused control's context menu as the Menu key does; a menu opened from
+// the keyboard starts with its first item highlighted, so that Enter chooses it. A control
+// that takes the focus, however it takes it, scrolls wholly into view.
 
 #include <QAccessible>
 #include <QScrollArea>
@@ -21,6 +25,7 @@
 
 class Announcer;
 class QAction;
+class QMenu;
 class TControl;
 class TPopupMenu;
 
@@ -44,6 +49,8 @@ public:
     void set_frame(QRect frame);
     void set_tab_order(QWidget* control, int tab_order);
     void set_popup_menu(QWidget* control, TPopupMenu& menu);
+    // Highlights the first item that can be chosen, as a menu opened from the keyboard does.
+    static void highlight_first_item(QMenu& menu);
     // Scales the controls for the real font, chains the tab order, fixes the scroll range and
     // keeps the frame on the screen.
     void loaded();
@@ -69,6 +76,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -76,7 +84,9 @@ private:
     void scale_controls(int measured_height, double dpi);
     void fit_frame();
     void keep_on_screen();
-    void show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at);
+    void show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at, bool from_keyboard);
+    void open_context_menu_from_keyboard();
+    void scroll_into_view(QWidget* control);
     // Moves the focus within the table as `key` does; false for a key that does not.
     bool move_in_table(const QKeyEvent& key);
     void focus_cell(int row, int column);
@@ -90,6 +100,7 @@ private:
     // Per menu, per item, the window's action for its shortcut, or null.
     using MenuShortcuts = std::pair<TPopupMenu*, std::vector<QAction*>>;
     std::vector<MenuShortcuts> menu_shortcuts_;
+    std::vector<std::pair<QWidget*, TPopupMenu*>> popup_menus_;
     QWidget* before_table_ = nullptr;  // where the focus was before it entered the table
     TableLayout::Place table_place_{0, 0};
     bool selection_since_visit_ = false;

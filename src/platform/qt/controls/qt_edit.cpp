@@ -1,11 +1,14 @@
 #include "platform/qt/controls/qt_edit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QScopedValueRollback>
 
 #include "platform/core/control_measures.h"
+#include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_text.h"
 
 // No length limit of our own: QLineEdit's own maximum applies.
@@ -60,6 +63,13 @@ void QtEdit::focusInEvent(QFocusEvent* event) {
         reason != Qt::ActiveWindowFocusReason) {
         selectAll();
     }
+}
+
+void QtEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    if (event->reason() == QContextMenuEvent::Keyboard) FormWindow::highlight_first_item(*menu);
 }
 
 QRect QtEdit::character_rect(int offset, int units) const {

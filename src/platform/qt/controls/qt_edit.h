@@ -3,7 +3,8 @@
 // TEdit on a QLineEdit. It accepts any text (nothing is validated while typing) and, with
 // AutoSelect, selects its whole text whenever it gains the focus from the keyboard or the
 // program; a mouse click places the caret instead. Its selection is hidden while it is not
-// focused (HideSelection): kept, but not drawn.
+// focused (HideSelection): kept, but not drawn. Its context menu is Qt's edit menu; opened from
+// the keyboard, it starts with its first item that can be chosen highlighted.
 
 #include <QFont>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void show_selection(bool shown);

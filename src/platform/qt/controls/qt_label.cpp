@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -110,6 +111,22 @@ bool QtLabel::event(QEvent* event) {
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, this);
     }
     return true;
+}
+
+// The frame is drawn in the text's colour, which the label's background is chosen to set off
+// (black on the white and lime cells, whatever the colour scheme), so it shows wherever the
+// text does: two pixels wide on the box's edges, clear of the text's line in the middle.
+void QtLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    constexpr int thickness = 2;
+    QPainter painter(this);
+    const QColor ink = palette().color(foregroundRole());
+    const QRect box = rect();
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), thickness), ink);
+    painter.fillRect(QRect(box.left(), box.bottom() + 1 - thickness, box.width(), thickness), ink);
+    painter.fillRect(QRect(box.left(), box.top(), thickness, box.height()), ink);
+    painter.fillRect(QRect(box.right() + 1 - thickness, box.top(), thickness, box.height()), ink);
 }
 
 void QtLabel::adjust_bounds() {

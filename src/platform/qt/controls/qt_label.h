@@ -4,7 +4,8 @@
 // plain text. A label given a colour of its own draws its text in black whatever the colour
 // scheme; one without follows the scheme. A fixed-size label too narrow for its caption shows
 // the whole caption in its tooltip. With AutoSize on, its box follows the extent of its text
-// in its own font, left edge fixed; otherwise its box is fixed.
+// in its own font, left edge fixed; otherwise its box is fixed. A label with the focus (a cell
+// of the form's table) is framed in its text colour, two pixels wide.
 
 #include <QLabel>
 #include <optional>
@@ -38,6 +39,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void adjust_bounds();

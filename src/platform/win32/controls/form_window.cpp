@@ -9,6 +9,7 @@
 #include "platform/core/control_measures.h"
 #include "platform/core/handler_boundary.h"
 #include "platform/core/screen_rect.h"
+#include "platform/core/scroll_into_view.h"
 #include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
 #include "platform/win32/controls/dpi.h"
@@ -490,21 +491,17 @@ void FormWindow::on_scroll(int bar, WORD request) {
     scroll_to(bar == SB_HORZ ? POINT{position, scroll_.y} : POINT{scroll_.x, position});
 }
 
-// A control that takes the focus while partly hidden scrolls fully into view.
+// A control that takes the focus while partly hidden scrolls fully into view, by the platform
+// core's rule; the client area excludes the scroll bars.
 void FormWindow::scroll_into_view(HWND control) {
     const Win32Control* focused = control_of(control);
     if (focused == nullptr) return;
-    const TRect bounds = focused->bounds();
     RECT client{};
     GetClientRect(hwnd_, &client);
-    POINT position = scroll_;
-    if (bounds.left + bounds.width > position.x + client.right)
-        position.x = bounds.left + bounds.width - client.right;
-    if (bounds.left < position.x) position.x = bounds.left;
-    if (bounds.top + bounds.height > position.y + client.bottom)
-        position.y = bounds.top + bounds.height - client.bottom;
-    if (bounds.top < position.y) position.y = bounds.top;
-    scroll_to(position);
+    const ScrollPosition to = scrolled_into_view(
+        {static_cast<int>(scroll_.x), static_cast<int>(scroll_.y)}, static_cast<int>(client.right),
+        static_cast<int>(client.bottom), focused->bounds());
+    scroll_to({to.x, to.y});
 }
 
 // Every label is opaque: its own colour (white, lime) with black text, or the window's.
@@ -531,8 +528,9 @@ void FormWindow::show_popup_menu(HWND control, POINT at) {
         popup_menus_, [control](const auto& entry) { return entry.first->handle() == control; });
     if (found == popup_menus_.end()) return;
     TPopupMenu& menu = *found->second;
-    if (at.x == -1 && at.y == -1) {
-        // From the keyboard: at the control's bottom left, below it.
+    const bool from_keyboard = at.x == -1 && at.y == -1;
+    if (from_keyboard) {
+        // At the control's bottom left, below it.
         RECT bounds{};
         GetWindowRect(control, &bounds);
         at = {bounds.left, bounds.bottom};
@@ -546,6 +544,8 @@ void FormWindow::show_popup_menu(HWND control, POINT at) {
         }
         AppendMenuW(shown, MF_STRING, i + 1, caption.c_str());
     }
+    // From the keyboard, its first item highlighted (context_menu_key).
+    if (from_keyboard) PostMessageW(hwnd_, WM_KEYDOWN, VK_DOWN, 0);
     const int chosen = static_cast<int>(TrackPopupMenu(
         shown, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
     DestroyMenu(shown);
@@ -592,6 +592,7 @@ bool FormWindow::pre_translate(MSG& message) {
         tooltips_tried_ = true;
         create_tooltips();
     }
+    if (context_menu_key(message)) return true;
     if (message.message == WM_KEYDOWN && message.wParam >= 'A' && message.wParam <= 'Z') {
         const bool ctrl = key_down(VK_CONTROL);
         const bool shift = key_down(VK_SHIFT);
@@ -614,6 +615,33 @@ bool FormWindow::pre_translate(MSG& message) {
     // The dialog keys set and clear the default style themselves as they move the focus.
     if (handled && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) mark_default();
     return handled;
+}
+
+// Shift+F10 and the Menu key open the focused control's context menu here rather than in the
+// system's default handling, which opens an entry's edit menu with no item highlighted: the
+// menu's own loop takes a Down key waiting in the queue as it starts, and highlights its first
+// item that can be chosen, so that Enter chooses it. A control without a menu (SUM) opens none.
+bool FormWindow::context_menu_key(const MSG& message) {
+    const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+    const bool menu_key =
+        message.wParam == VK_APPS || (message.wParam == VK_F10 && key_down(VK_SHIFT));
+    if (up && context_key_down_ && (message.wParam == VK_APPS || message.wParam == VK_F10)) {
+        // Its release would open the menu again (the Menu key) or the window's menu (F10).
+        context_key_down_ = false;
+        return true;
+    }
+    if (!down || !menu_key) return false;
+    context_key_down_ = true;
+    HWND focus = GetFocus();
+    Win32Control* focused = control_of(focus);
+    if (dynamic_cast<Win32Edit*>(focused) != nullptr) {
+        PostMessageW(focus, WM_KEYDOWN, VK_DOWN, 0);
+        SendMessageW(focus, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), MAKELPARAM(-1, -1));
+    } else if (focused != nullptr) {
+        show_popup_menu(focus, {-1, -1});
+    }
+    return true;
 }
 
 // The focused push button is the default one, and no other is.

@@ -10,6 +10,8 @@
 // wrap, an entry reached by Tab selects its text, Enter and Space click a focused button, and
 // Enter or Escape in an entry do nothing, without a beep. A focused push button is the default
 // button, drawn so, however the focus came to it (the dialog keys make it so only for Tab).
+// Shift+F10 and the Menu key open the focused control's context menu (an entry's is the
+// system's edit menu) with its first item that can be chosen highlighted.
 //
 // The window and its controls are made once, when the form is loaded; a failure is kept, never
 // retried, and the application reports it. When the window is destroyed its handles and its
@@ -111,6 +113,7 @@ private:
     LRESULT color_label(HDC dc, HWND label);
     void show_popup_menu(HWND control, POINT at);
     void on_tooltip_text(NMTTDISPINFOW& info);
+    bool context_menu_key(const MSG& message);
     void on_activate(WPARAM wparam);
     void mark_default();
 
@@ -130,6 +133,7 @@ private:
     bool loaded_ = false;
     bool rescaling_ = false;
     bool activated_ = false;
+    bool context_key_down_ = false;  // Shift+F10 or the Menu key opened a menu, not yet let go
     HWND last_focus_ = nullptr;
     POINT scroll_{0, 0};
     SIZE extent_{0, 0};
