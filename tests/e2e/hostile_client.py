@@ -40,7 +40,7 @@ MAX_LENGTH = 32767  # the entries' length limit, in UTF-16 units
 NULL_PATH = "/org/a11y/atspi/null"
 EMOJI = "\U0001F600"
 ALPHABET = "0123456789abcxyz -$é\u0131" + EMOJI + "\U0001D538"
-ROWS, COLUMNS = 8, 7
+ROWS, COLUMNS = 8, 8  # the races' column first
 P = "org.a11y.atspi."
 
 # Method name: argument signature, by interface.

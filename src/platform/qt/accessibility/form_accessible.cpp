@@ -1,6 +1,8 @@
 #include "platform/qt/accessibility/form_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 #include <optional>
@@ -13,17 +15,43 @@
 
 namespace {
 
+// Whether a window has lost the keyboard once since it was shown first.
+class LeftOnce : public QObject {
+public:
+    explicit LeftOnce(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    bool left() const { return left_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowDeactivate && !left_) {
+            left_ = true;
+            auto* window = static_cast<QWidget*>(watched);
+            QAccessibleEvent changed(window, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool left_ = false;
+};
+
 // The window: the client area, the scroll bars and the notification while they show.
 class FormAccessible : public QAccessibleWidget {
 public:
-    explicit FormAccessible(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
+    explicit FormAccessible(FormWindow* form)
+        : QAccessibleWidget(form, QAccessible::Window), left_once_(new LeftOnce(form)) {}
 
     // A window with a table tells how the keyboard gets there (FormWindow): its cells are
-    // outside the tab order.
+    // outside the tab order. A screen reader says a window's description with its name each
+    // time the window comes back (after every error box): it is told once, until the window
+    // first loses the keyboard.
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Description &&
             !static_cast<const FormWindow*>(widget())->table_layout().cells.empty()) {
-            return QStringLiteral("F6 moves into the table and back");
+            return left_once_ != nullptr && left_once_->left()
+                       ? QString()
+                       : QStringLiteral("F6 moves into the table and back");
         }
         return QAccessibleWidget::text(kind);
     }
@@ -43,6 +71,8 @@ public:
     }
 
 private:
+    QPointer<LeftOnce> left_once_;  // the window's child
+
     std::vector<QWidget*> children() const {
         const auto* form = static_cast<const FormWindow*>(widget());
         std::vector<QWidget*> all{form->client()};
@@ -60,8 +90,8 @@ private:
     }
 };
 
-// The client area: its controls, the table in place of its cells and the table's headers, in
-// screen order, top to bottom and left to right; the row headers come just before the table.
+// The client area: its controls, the table in place of its cells and row headers, and the
+// table's column headers, in screen order, top to bottom and left to right.
 class ClientAccessible : public QAccessibleWidget {
 public:
     ClientAccessible(QWidget* client, FormWindow* form)
@@ -92,10 +122,9 @@ private:
         TableAccessible* table = table_accessible(*form_);
         const QRect table_place = table != nullptr ? in_client(table->rect()) : QRect();
         for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const auto place = place_in_table(control);
-            if (control->isHidden() || (place && place->column >= 0)) continue;
+            if (control->isHidden() || place_in_table(control)) continue;
             if (QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control)) {
-                placed.emplace_back(place ? table_place : control->geometry(), item);
+                placed.emplace_back(control->geometry(), item);
             }
         }
         if (table != nullptr) {
@@ -114,7 +143,8 @@ private:
         return all;
     }
 
-    // Where a label stands in the table: a cell is the table's child, not the client area's.
+    // Where a label stands in the table: a cell or a row header is the table's child, not the
+    // client area's.
     std::optional<TableLayout::Place> place_in_table(QWidget* control) const {
         const auto* label = dynamic_cast<const QtLabel*>(control);
         return label != nullptr ? form_->table_layout().place_of(label) : std::nullopt;

@@ -339,18 +339,24 @@ private slots:
         }
         QCOMPARE(grid->child(-1), nullptr);
         QCOMPARE(grid->child(rows * columns), nullptr);
-        // The headers are children of the client area, which lists them.
+        // Each row's header is its first cell, with no column header, and heads its row; the
+        // numbers' rows name it as their header.
         for (int row = 0; row < rows; ++row) {
-            QAccessibleInterface* header =
-                cells->cellAt(row, 0)->tableCellInterface()->rowHeaderCells().value(0);
-            QVERIFY(header != nullptr);
-            QAccessibleInterface* parent = header->parent();
-            QCOMPARE(parent, grid->parent());
-            QCOMPARE(parent->child(parent->indexOfChild(header)), header);
+            QAccessibleInterface* header = cells->cellAt(row, 0);
+            QCOMPARE(header->role(), QAccessible::Cell);
+            QVERIFY(header->tableCellInterface()->columnHeaderCells().isEmpty());
+            for (int column = 0; column < columns; ++column) {
+                QCOMPARE(cells->cellAt(row, column)->tableCellInterface()->rowHeaderCells(),
+                         QList<QAccessibleInterface*>{header});
+            }
         }
+        QCOMPARE(cells->cellAt(5, 0)->text(QAccessible::Name), QString("Hobbit"));
+        QCOMPARE(cells->cellAt(5, 1)->text(QAccessible::Name), QString("Hobbit STR"));
+        // The column headers are children of the client area, which lists them.
         QAccessibleInterface* total =
             cells->cellAt(0, columns - 1)->tableCellInterface()->columnHeaderCells().value(0);
         QCOMPARE(total->text(QAccessible::Name), QString("Total"));
+        QCOMPARE(total->parent(), grid->parent());
         QCOMPARE(total->parent()->child(total->parent()->indexOfChild(total)), total);
     }
 };
