@@ -307,6 +307,17 @@ Verdict examine(DBusMessage* call, bool asked) {
     return {Verdict::pass};
 }
 
+// The first argument of `call` where it is a string, else "".
+const char* first_string_argument(DBusMessage* call) {
+    DBusMessageIter arguments;
+    const char* value = "";
+    if (dbus_message_iter_init(call, &arguments) &&
+        dbus_message_iter_get_arg_type(&arguments) == DBUS_TYPE_STRING) {
+        dbus_message_iter_get_basic(&arguments, &value);
+    }
+    return value;
+}
+
 // `call` with other arguments, for the bridge: the same sender and serial, so that its reply
 // goes to the caller.
 DBusHandlerResult pass_with(const Gate& gate, DBusConnection* connection, DBusMessage* call,
@@ -387,6 +398,53 @@ DBusHandlerResult answer_character(DBusConnection* connection, DBusMessage* call
 }
 #endif
 
+DBusHandlerResult act_on_edit(const Gate& gate, DBusConnection* connection, DBusMessage* call);
+
+// Whether the object `call` is addressed to holds a text that can be edited. On the main thread.
+bool editable(DBusMessage* call) {
+    const QString path = QString::fromUtf8(dbus_message_get_path(call));
+    const QAccessible::Id id = path.section(u'/', -1).toUInt();
+    QAccessibleInterface* accessible = id != 0 ? QAccessible::accessibleInterface(id) : nullptr;
+    return accessible != nullptr && accessible->isValid() &&
+           accessible->editableTextInterface() != nullptr && !accessible->state().readOnly;
+}
+
+// An edit, carried to the main thread to learn whether its object may be edited: a read-only
+// text (the error box's details, a label, a button) refuses it with an error and stays as it
+// is. It goes on from the D-Bus thread, where the bridge gets it or the error goes out.
+class EditQuestion : public QEvent {
+public:
+    EditQuestion(const Gate& gate, DBusConnection* connection, DBusMessage* call)
+        : QEvent(QEvent::User), gate_(gate), connection_(connection), call_(call) {
+        dbus_connection_ref(connection_);
+        dbus_message_ref(call_);
+    }
+    ~EditQuestion() override {
+        const bool allowed = editable(call_);
+        const Gate* gate = &gate_;
+        DBusConnection* connection = connection_;
+        DBusMessage* call = call_;
+        on_dbus_thread([gate, connection, call, allowed] {
+            if (allowed) {
+                act_on_edit(*gate, connection, call);
+            } else {
+                refuse(connection, call, DBUS_ERROR_ACCESS_DENIED, "the text is read-only");
+            }
+            dbus_message_unref(call);
+            dbus_connection_unref(connection);
+        });
+    }
+    EditQuestion(const EditQuestion&) = delete;
+    EditQuestion& operator=(const EditQuestion&) = delete;
+    EditQuestion(EditQuestion&&) = delete;
+    EditQuestion& operator=(EditQuestion&&) = delete;
+
+private:
+    const Gate& gate_;
+    DBusConnection* connection_;
+    DBusMessage* call_;
+};
+
 // A call that matches the bridge's declarations: answered or put right where the bridge fails
 // on it, passed on otherwise.
 DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage* call) {
@@ -408,7 +466,6 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
     dbus_int32_t first = 0;
     dbus_int32_t second = 0;
     dbus_uint32_t kind = 0;
-    const char* text = nullptr;
     if (has(BridgeFault::bounded_ranges) && interface == text_interface &&
         member == "GetBoundedRanges") {
         // Qt 6.4 to 6.8: never answered. Answered here with no ranges, as the bridge means to.
@@ -446,7 +503,33 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
         return pass_with(gate, connection, call, DBUS_TYPE_INT32, &start, DBUS_TYPE_INT32, &end,
                          DBUS_TYPE_UINT32, &kind, DBUS_TYPE_INVALID);
     }
-    if (interface != editable_interface) return pass();
+    if (has(BridgeFault::application_set_unanswered) && interface == DBUS_INTERFACE_PROPERTIES &&
+        member == "Set" &&
+        std::string_view(first_string_argument(call)) == "org.a11y.atspi.Application") {
+        // Qt 6.4 to 6.8: the bridge takes a write of an Application property and never answers
+        // it. The value, of the declared type (examine), goes to the bridge and the answer
+        // comes from here.
+        const DBusHandlerResult result = pass();
+        if (dbus_message_get_no_reply(call)) return result;
+        return answer(connection, dbus_message_new_method_return(call));
+    }
+    if (interface != editable_interface || member == "CopyText") return pass();
+    // Only an object whose text can be edited takes an edit, which the main thread knows.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
+        return refuse(connection, call, DBUS_ERROR_FAILED, "the program is ending");
+    }
+    QCoreApplication::postEvent(application, new EditQuestion(gate, connection, call));
+    return DBUS_HANDLER_RESULT_HANDLED;
+}
+
+// An edit of an object that takes edits.
+DBusHandlerResult act_on_edit(const Gate& gate, DBusConnection* connection, DBusMessage* call) {
+    const auto pass = [&] { return gate.function(connection, call, gate.data); };
+    const std::string_view member(dbus_message_get_member(call));
+    dbus_int32_t first = 0;
+    dbus_int32_t second = 0;
+    const char* text = nullptr;
     // Qt 6.4 to 6.8: an object without editable text (a label, a button) gets the bridge's own
     // edit of a copy of its text, which takes a reversed range for a negative length and an
     // offset far past the end for a size to grow to, and crashes on them. The offsets are put
