@@ -16,6 +16,10 @@
 // Where the bridge fails on a call that matches its declarations, the gate answers or puts it
 // right itself; each rule names the Qt versions that need it, and is on only on those.
 //
+// An edit (EditableText, but for CopyText) goes to the bridge only when its object's text can
+// be edited, which the main thread tells; a read-only text refuses it. The calls after it wait
+// for the answer, so that the bridge still sees every call in its order.
+//
 // It works by wrapping the message filters Qt's D-Bus module installs with libdbus: the
 // executable exports its own dbus_connection_add_filter, which the dynamic linker gives Qt's
 // D-Bus module in place of libdbus's, and its own dbus_connection_send, through which the
@@ -123,6 +127,7 @@ std::mutex state_mutex;
 std::map<std::string, Interface, std::less<>> declared;
 std::deque<Held> held;
 std::optional<Question> question;
+bool editing = false;  // an edit is on the main thread, asking whether it may be made
 std::vector<dbus_uint32_t> unanswered;  // questions given up on, whose late answers are kept in
 dbus_uint32_t next_serial = 0x40000000;
 
@@ -399,6 +404,7 @@ DBusHandlerResult answer_character(DBusConnection* connection, DBusMessage* call
 #endif
 
 DBusHandlerResult act_on_edit(const Gate& gate, DBusConnection* connection, DBusMessage* call);
+void release();
 
 // Whether the object `call` is addressed to holds a text that can be edited. On the main thread.
 bool editable(DBusMessage* call) {
@@ -432,6 +438,11 @@ public:
             }
             dbus_message_unref(call);
             dbus_connection_unref(connection);
+            {
+                const std::lock_guard lock(state_mutex);
+                editing = false;
+            }
+            release();
         });
     }
     EditQuestion(const EditQuestion&) = delete;
@@ -519,6 +530,11 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
     if (application == nullptr) {
         return refuse(connection, call, DBUS_ERROR_FAILED, "the program is ending");
     }
+    {
+        // The calls after it wait, so that the bridge still sees every call in its order.
+        const std::lock_guard lock(state_mutex);
+        editing = true;
+    }
     QCoreApplication::postEvent(application, new EditQuestion(gate, connection, call));
     return DBUS_HANDLER_RESULT_HANDLED;
 }
@@ -587,8 +603,6 @@ void forget(const Held& call) {
     dbus_message_unref(call.call);
     dbus_connection_unref(call.connection);
 }
-
-void release();
 
 // The question about `serial` has had no answer in time: the call it was for is refused, and
 // the calls after it go on.
@@ -659,7 +673,7 @@ void release() {
         Held next{};
         {
             const std::lock_guard lock(state_mutex);
-            if (held.empty() || question) return;
+            if (held.empty() || question || editing) return;
             next = held.front();
         }
         const Verdict verdict = examine(next.call, next.asked);
@@ -738,7 +752,7 @@ DBusHandlerResult gate_filter(DBusConnection* connection, DBusMessage* call, voi
     {
         // Calls after a held one wait behind it: the bridge sees every call in its order.
         const std::lock_guard lock(state_mutex);
-        if (!held.empty() || question) {
+        if (!held.empty() || question || editing) {
             hold(false);
             return DBUS_HANDLER_RESULT_HANDLED;
         }
