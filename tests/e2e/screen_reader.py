@@ -170,7 +170,9 @@ def expect_tree(window):
             if "TableCell" not in pyatspi.listInterfaces(cell):
                 continue
             place = cell.queryTableCell()
-            if tuple(place.position) != (r, c) or [h.name for h in place.rowHeaderCells] != [race]:
+            # Its position: whether it has one, then its row and column.
+            if tuple(place.position)[-2:] != (r, c) or \
+                    [h.name for h in place.rowHeaderCells] != [race]:
                 fail(f"cell {r}, {c}: at {tuple(place.position)}, row headers "
                      f"{[h.name for h in place.rowHeaderCells]}")
 

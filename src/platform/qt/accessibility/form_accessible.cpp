@@ -15,43 +15,51 @@
 
 namespace {
 
-// Whether a window has lost the keyboard once since it was shown first.
-class LeftOnce : public QObject {
+// Whether a window's description has been told: asked for while the window had the keyboard,
+// which it has lost since.
+class ToldOnce : public QObject {
 public:
-    explicit LeftOnce(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-    bool left() const { return left_; }
+    explicit ToldOnce(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+    bool told() const { return told_; }
+    // The description is being asked for.
+    void asked() {
+        if (window_->isActiveWindow()) asked_while_active_ = true;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowDeactivate && !left_) {
-            left_ = true;
-            auto* window = static_cast<QWidget*>(watched);
-            QAccessibleEvent changed(window, QAccessible::DescriptionChanged);
+        if (event->type() == QEvent::WindowDeactivate && asked_while_active_ && !told_) {
+            told_ = true;
+            QAccessibleEvent changed(watched, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&changed);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool left_ = false;
+    QWidget* window_;
+    bool asked_while_active_ = false;
+    bool told_ = false;
 };
 
 // The window: the client area, the scroll bars and the notification while they show.
 class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(FormWindow* form)
-        : QAccessibleWidget(form, QAccessible::Window), left_once_(new LeftOnce(form)) {}
+        : QAccessibleWidget(form, QAccessible::Window), told_once_(new ToldOnce(form)) {}
 
     // A window with a table tells how the keyboard gets there (FormWindow): its cells are
     // outside the tab order. A screen reader says a window's description with its name each
-    // time the window comes back (after every error box): it is told once, until the window
-    // first loses the keyboard.
+    // time the window comes back (after every error box): it is told until the window, having
+    // had the keyboard while it was asked for, first loses it.
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Description &&
             !static_cast<const FormWindow*>(widget())->table_layout().cells.empty()) {
-            return left_once_ != nullptr && left_once_->left()
-                       ? QString()
-                       : QStringLiteral("F6 moves into the table and back");
+            if (told_once_ == nullptr || told_once_->told()) return {};
+            told_once_->asked();
+            return QStringLiteral("F6 moves into the table and back");
         }
         return QAccessibleWidget::text(kind);
     }
@@ -71,7 +79,7 @@ public:
     }
 
 private:
-    QPointer<LeftOnce> left_once_;  // the window's child
+    QPointer<ToldOnce> told_once_;  // the window's child
 
     std::vector<QWidget*> children() const {
         const auto* form = static_cast<const FormWindow*>(widget());
