@@ -524,7 +524,8 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
         if (dbus_message_get_no_reply(call)) return result;
         return answer(connection, dbus_message_new_method_return(call));
     }
-    if (interface != editable_interface || member == "CopyText") return pass();
+    if (interface != editable_interface) return pass();
+    if (member == "CopyText") return act_on_edit(gate, connection, call);
     // Only an object whose text can be edited takes an edit, which the main thread knows.
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr) {
