@@ -26,7 +26,8 @@ enable_accessibility
 # What differs between releases, each said as it is meant. A push button: Orca 43 says its role
 # "push button", Orca 48 "button" and a full stop after it. In the table, Orca 48 names no table
 # on entering it and says "where am I" as the cell's name, the column's header and the number,
-# and the cell's place. SUM's result: announced on a build
+# and the cell's place; it names the window as the first entry's context, without the window's
+# description ("F6 moves into the table and back"), which Orca 43 says. SUM's result: announced on a build
 # with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a notification
 # shows with it, which Orca says with its role (announcer.h). Asked before Orca starts: a second
 # Orca, even one only asked its version, stops Orca 48 from starting.
@@ -116,7 +117,9 @@ expect_said '^Screen reader on' "on start"
 next "the window with how to reach the table, and the STR entry with its 1 selected"
 start
 expect_said '^Korvane Calculator frame' "for the window"
-expect_said 'F6 moves into the table and back' "with the window"
+if [ "$orca_major" -lt 48 ]; then
+    expect_said 'F6 moves into the table and back' "with the window"
+fi
 expect_said '^STR text' "for the first entry"
 
 next "Tab to DEX: its name first, its value once"
@@ -223,5 +226,6 @@ press ctrl Left
 expect_said '^34' "for the word moved over"
 press Tab
 expect_said '^DEX text' "after Ctrl+Left"
+[ "$(said | grep -c 'F6 moves')" -le 1 ] || { said >&2; fail "the window's description said more than once"; }
 stop_with_sigterm
 echo "orca: all checks passed"
