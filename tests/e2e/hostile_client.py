@@ -769,8 +769,9 @@ def main():
     if not bars:
         fail("no scroll bar in a window smaller than its controls")
     call(named[("STR", "text")], P + "EditableText", "SetTextContents", "s", ("a" + EMOJI + "b c",))
-    faults_behind_gate({"text": named[("STR", "text")], "push button": named[("SUM", "push button")],
-                        "scroll bar": bars[0], "application": app})
+    faults_behind_gate({"text": named[("STR", "text")],
+                        "push button": named[("SUM", "push button")], "scroll bar": bars[0],
+                        "application": app})
     application_properties(app)
     for obj in objects:
         name, role = describe(obj)

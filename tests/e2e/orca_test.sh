@@ -27,10 +27,10 @@ enable_accessibility
 # "push button", Orca 48 "button" and a full stop after it. In the table, Orca 48 names no table
 # on entering it and says "where am I" as the cell's name, the column's header and the number,
 # and the cell's place; it names the window as the first entry's context, without the window's
-# description ("F6 moves into the table and back"), which Orca 43 says. SUM's result: announced on a build
-# with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a notification
-# shows with it, which Orca says with its role (announcer.h). Asked before Orca starts: a second
-# Orca, even one only asked its version, stops Orca 48 from starting.
+# description ("F6 moves into the table and back"), which Orca 43 says. SUM's result: announced
+# on a build with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a
+# notification shows with it, which Orca says with its role (announcer.h). Asked before Orca
+# starts: a second Orca, even one only asked its version, stops Orca 48 from starting.
 orca_major=$(orca --version 2>/dev/null | sed -n 's/^[^0-9]*\([0-9][0-9]*\)\..*/\1/p')
 [ -n "$orca_major" ] || fail "no Orca version from 'orca --version'"
 if [ "$orca_major" -ge 48 ]; then sum_button='^SUM button\.'; else sum_button='^SUM push button'; fi
@@ -226,6 +226,7 @@ press ctrl Left
 expect_said '^34' "for the word moved over"
 press Tab
 expect_said '^DEX text' "after Ctrl+Left"
-[ "$(said | grep -c 'F6 moves')" -le 1 ] || { said >&2; fail "the window's description said more than once"; }
+[ "$(said | grep -c 'F6 moves')" -le 1 ] ||
+    { said >&2; fail "the window's description said more than once"; }
 stop_with_sigterm
 echo "orca: all checks passed"
