@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextEdit>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -304,6 +306,40 @@ private slots:
         while_taking_focus.clear();
         QTest::keyClick(dexterity, Qt::Key_Home);
         QCOMPARE(while_taking_focus, std::vector<bool>({false, false}));
+    }
+
+    // A read-only text box (the error box's details) reads in characters, clamps its ranges
+    // without a warning, keeps its caret and selection in characters, and takes no edits.
+    void a_read_only_text_box_reads_in_characters_and_takes_no_edits() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QTextEdit box;
+        box.setReadOnly(true);
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        box.setPlainText("a" + emoji + "b c");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(accessible != nullptr);
+        QVERIFY(accessible->state().readOnly);
+        QVERIFY(!accessible->state().editable);
+        QCOMPARE(accessible->editableTextInterface(), nullptr);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->characterCount(), 5);
+        const std::tuple<int, int, QString> ranges[] = {{0, 60, "a" + emoji + "b c"},
+                                                        {1, 2, emoji},
+                                                        {-5, 1, "a"},
+                                                        {4, INT_MAX, "c"},
+                                                        {2, 1, ""},
+                                                        {60, 80, ""},
+                                                        {INT_MIN, INT_MAX, "a" + emoji + "b c"}};
+        for (const auto& [start, end, want] : ranges) QCOMPARE(text->text(start, end), want);
+        text->setSelection(0, 1, 3);
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        QCOMPARE(box.textCursor().selectedText(), emoji + "b");
+        QCOMPARE(text->cursorPosition(), 3);
+        QCOMPARE(box.toPlainText(), "a" + emoji + "b c");
     }
 
     void the_table_maps_every_index_and_place() {
