@@ -317,12 +317,12 @@ private slots:
         const QString emoji = QString::fromUcs4(U"\U0001F600");
         box.setPlainText("a" + emoji + "b c");
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
-        QVERIFY(accessible != nullptr);
+        if (accessible == nullptr) QFAIL("the text box has no accessible");
         QVERIFY(accessible->state().readOnly);
         QVERIFY(!accessible->state().editable);
         QCOMPARE(accessible->editableTextInterface(), nullptr);
         QAccessibleTextInterface* text = accessible->textInterface();
-        QVERIFY(text != nullptr);
+        if (text == nullptr) QFAIL("the text box has no text interface");
         QCOMPARE(text->characterCount(), 5);
         const std::tuple<int, int, QString> ranges[] = {{0, 60, "a" + emoji + "b c"},
                                                         {1, 2, emoji},
