@@ -40,7 +40,7 @@ MAX_LENGTH = 32767  # the entries' length limit, in UTF-16 units
 NULL_PATH = "/org/a11y/atspi/null"
 EMOJI = "\U0001F600"
 ALPHABET = "0123456789abcxyz -$é\u0131" + EMOJI + "\U0001D538"
-ROWS, COLUMNS = 8, 7
+ROWS, COLUMNS = 8, 8  # the races' column first
 P = "org.a11y.atspi."
 
 # Method name: argument signature, by interface.
@@ -243,7 +243,9 @@ class Model:
         self.texts[obj] = old[:start] + fitted(text, room) + old[end:]
 
     def edit(self, obj, method, args):
-        if method in ("CopyText", "CutText") and obj not in self.texts:
+        if method != "CopyText" and obj not in self.editable:
+            return  # a read-only text refuses every edit, and a cut copies nothing
+        if method == "CopyText" and obj not in self.texts:
             self.clipboard = "unknown"  # Qt's own copy from an object without text
             return
         if obj not in self.texts or obj not in self.editable and method != "CopyText" and \
@@ -460,6 +462,9 @@ PROBES = {
     "character_bytes":
         lambda o: attempt(o["text"], P + "Text", "GetCharacterAtOffset", "i", (1,)) !=
         ("answer", (ord(EMOJI),)),
+    "application_set_unanswered":
+        lambda o: attempt(o["application"], PROPS, "Set", "ssv",
+                          (P + "Application", "Id", GLib.Variant("i", 7)), 3)[0] == "silent",
     # Answered although the object's introspection does not declare it.
     "undeclared_get_interfaces":
         lambda o: attempt(o["text"], P + "Accessible", "GetInterfaces")[0] == "answer" and
@@ -673,6 +678,59 @@ def every_declared_method(objects, rng):
           f"signatures and hostile arguments")
 
 
+def application_properties(app):
+    """A write of any Application property, of any type, is answered; a value of another type
+    than the property's is refused and not stored."""
+    before = get(app, "Application", "Id")
+    for value in [GLib.Variant("s", "x"), GLib.Variant("d", 2.5), GLib.Variant("u", 7),
+                  GLib.Variant("b", True), GLib.Variant("i", before)]:
+        for name in ["Id", "ToolkitName", "Version", "AtspiVersion", "Nothing"]:
+            try:
+                call(app, PROPS, "Set", "ssv", (P + "Application", name, value))
+            except Error:
+                pass
+            if get(app, "Application", "Id") != before:
+                fail(f"Application.{name} set to {value} changed the Id from {before} to "
+                     f"{get(app, 'Application', 'Id')}")
+
+
+def read_only_details(box_objects):
+    """The error box's details: a read-only text that refuses every edit and stays as it is,
+    reads in characters and clamps its ranges, and copies."""
+    details = [obj for obj in box_objects if describe(obj)[1] == "text"]
+    if len(details) != 1:
+        fail(f"the error box's details: {[describe(obj) for obj in box_objects]}")
+    details = details[0]
+    states = call(details, P + "Accessible", "GetState")[0]
+    read_only, editable = 43, 7  # AT-SPI's state numbers, in two 32-bit words
+    if not states[read_only // 32] & 1 << read_only % 32 or \
+            states[editable // 32] & 1 << editable % 32:
+        fail(f"the error box's details are not read-only: states {states}")
+    text = call(details, P + "Text", "GetText", "ii", (0, -1))[0]
+    size = len(text)
+    if get(details, "Text", "CharacterCount") != size or not text:
+        fail(f"the details count {get(details, 'Text', 'CharacterCount')}, read {size}")
+    for start, end in [(0, size + 60), (0, INT_MAX), (INT_MIN, 5), (size - 3, size + 1),
+                       (size + 5, size + 60), (8, 3), (0, -1)]:
+        got = call(details, P + "Text", "GetText", "ii", (start, end))[0]
+        first, last = clamp_range(start, end, size)
+        if got != text[first:last]:
+            fail(f"the details' GetText({start}, {end}) gave {got[:40]!r}... ({len(got)})")
+    for method, signature, args in [("SetTextContents", "s", ("changed",)),
+                                    ("InsertText", "isi", (0, "x", 1)),
+                                    ("InsertText", "isi", (-1, "x", -1)),
+                                    ("DeleteText", "ii", (0, 5)), ("DeleteText", "ii", (0, -1)),
+                                    ("CutText", "ii", (0, 3)), ("PasteText", "i", (0,))]:
+        try:
+            call(details, P + "EditableText", method, signature, args)
+            fail(f"{method}{args} on the read-only details was answered")
+        except Error:
+            pass
+        if call(details, P + "Text", "GetText", "ii", (0, -1))[0] != text:
+            fail(f"{method}{args} changed the read-only details")
+    call(details, P + "EditableText", "CopyText", "ii", (0, 3))
+
+
 def without_streams():
     app = find_application()
     frame = window_named(app, "frame")
@@ -711,8 +769,10 @@ def main():
     if not bars:
         fail("no scroll bar in a window smaller than its controls")
     call(named[("STR", "text")], P + "EditableText", "SetTextContents", "s", ("a" + EMOJI + "b c",))
-    faults_behind_gate({"text": named[("STR", "text")], "push button": named[("SUM", "push button")],
-                        "scroll bar": bars[0]})
+    faults_behind_gate({"text": named[("STR", "text")],
+                        "push button": named[("SUM", "push button")], "scroll bar": bars[0],
+                        "application": app})
+    application_properties(app)
     for obj in objects:
         name, role = describe(obj)
         if role in ("text", "label", "cell", "row header"):
@@ -829,6 +889,7 @@ def main():
             call(bar, P + "Value", "SetCurrentValue", "d", (5.0,))
         except Error:
             pass
+    read_only_details(box_objects)
     fuzz(box_objects, calls // 4, rng, {})
     ok = [obj for obj in tree(box) if describe(obj) == ("OK", "push button")]
     press(ok[0])

@@ -26,10 +26,11 @@ enable_accessibility
 # What differs between releases, each said as it is meant. A push button: Orca 43 says its role
 # "push button", Orca 48 "button" and a full stop after it. In the table, Orca 48 names no table
 # on entering it and says "where am I" as the cell's name, the column's header and the number,
-# and the cell's place. SUM's result: announced on a build
-# with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a notification
-# shows with it, which Orca says with its role (announcer.h). Asked before Orca starts: a second
-# Orca, even one only asked its version, stops Orca 48 from starting.
+# and the cell's place; it names the window as the first entry's context, without the window's
+# description ("F6 moves into the table and back"), which Orca 43 says. SUM's result: announced
+# on a build with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a
+# notification shows with it, which Orca says with its role (announcer.h). Asked before Orca
+# starts: a second Orca, even one only asked its version, stops Orca 48 from starting.
 orca_major=$(orca --version 2>/dev/null | sed -n 's/^[^0-9]*\([0-9][0-9]*\)\..*/\1/p')
 [ -n "$orca_major" ] || fail "no Orca version from 'orca --version'"
 if [ "$orca_major" -ge 48 ]; then sum_button='^SUM button\.'; else sum_button='^SUM push button'; fi
@@ -113,9 +114,12 @@ typed() { wait_turn; xdotool type --delay 150 "$1"; }
 next "Orca starts"
 expect_said '^Screen reader on' "on start"
 
-next "the window, and the STR entry with its 1 selected"
+next "the window with how to reach the table, and the STR entry with its 1 selected"
 start
 expect_said '^Korvane Calculator frame' "for the window"
+if [ "$orca_major" -lt 48 ]; then
+    expect_said 'F6 moves into the table and back' "with the window"
+fi
 expect_said '^STR text' "for the first entry"
 
 next "Tab to DEX: its name first, its value once"
@@ -144,32 +148,38 @@ expect_said '^Hobbit 0 6 0 0 0 0 6' "for Hobbit's row"
 never_said ':' "in flat review"
 press Escape
 
-next "F6: into the table, at the cheapest total"
+next "F6: into the table, at the cheapest total: its row, race first"
 press F6
 if [ "$orca_major" -ge 48 ]; then
     # Orca 48 reads the row the cell is in, then the cell's description, and names no table.
-    expect_said_together '0\. 6\. 0\. 0\. 0\. 0\. 6\. Cheapest\.' "entering the table"
+    expect_said_together 'Hobbit\. 0\. 6\. 0\. 0\. 0\. 0\. 6\. Cheapest\.' "entering the table"
 else
-    expect_said '^table with 8 rows 7 columns' "entering the table"
-    expect_said '^Cheapest' "for the cheapest total"
+    expect_said '^table with 8 rows 8 columns' "entering the table"
+    expect_said_together 'Hobbit\. 0\. 6\. 0\. 0\. 0\. 0\. 6\. Cheapest' "for the cheapest total"
 fi
 press KP_Enter
 if [ "$orca_major" -ge 48 ]; then
-    expect_said_together 'Hobbit total\. Cheapest\. Total 6\. Cheapest\. column 7 of 7 row 6 of 8' \
+    expect_said_together 'Hobbit total\. Cheapest\. Total 6\. Cheapest\. column 8 of 8 row 6 of 8' \
         "where the cheapest total stands"
 else
     expect_said_together 'Total\. Hobbit\. table cell\. 6\.' "where the cheapest total stands"
 fi
 never_said ':' "in the table"
 
-next "Up: Half-elf's row; Left: Half-elf's CHA; KP_Enter: its race, column and number"
+next "Up: Half-elf's row, race first; Left: Half-elf's CHA; KP_Enter: its race, column and number"
 press Up
-expect_said_together '^0\. 20\. 0\. 0\. 0\. 0\. 20\.' "moving up"
+expect_said_together '^Half elf\. 0\. 20\. 0\. 0\. 0\. 0\. 20\.' "moving up"
+next "Down: Hobbit's row, race first"
+press Down
+expect_said_together '^Hobbit\. 0\. 6\. 0\. 0\. 0\. 0\. 6\.' "moving down"
+next "Up again, then Left: the column alone"
+press Up
+expect_said_together '^Half elf\. ' "moving up"
 press Left
 expect_said 'CHA' "moving left"
 press KP_Enter
 if [ "$orca_major" -ge 48 ]; then
-    expect_said_together 'Half elf CHA\. CHA 0\. column 6 of 7 row 5 of 8' \
+    expect_said_together 'Half elf CHA\. CHA 0\. column 7 of 8 row 5 of 8' \
         "where Half-elf's CHA stands"
 else
     expect_said_together 'CHA\. Half elf\. table cell\. 0\.' "where Half-elf's CHA stands"
@@ -201,9 +211,13 @@ expect_said "$sum_button" "back on SUM"
 press space
 expect_said "'abc' is not a valid integer value\\." "for the error box"
 
-next "the error box closed; Ctrl+Left in an entry, and the program still answers"
+next "the error box closed: back in the window, its description not said again"
 press Return
 expect_said "$sum_button" "back in the window"
+sleep 1.5
+never_said 'F6 moves' "on coming back to the window"
+
+next "Ctrl+Left in an entry, and the program still answers"
 press Tab
 expect_said '^STR text' "back at STR"
 typed '12 34'
@@ -228,5 +242,7 @@ press Menu
 expect_said '^Copy' "for the menu's first item, highlighted"
 press Return
 expect_said "${announced}Copied 0" "after Copy"
+[ "$(said | grep -c 'F6 moves')" -le 1 ] ||
+    { said >&2; fail "the window's description said more than once"; }
 stop_with_sigterm
 echo "orca: all checks passed"

@@ -110,22 +110,23 @@ def extents(accessible):
 
 def expect_tree(window):
     """The window holds its client area and no hidden scroll bars; the client area lists its
-    controls and the table's headers in screen order, the row headers just before the table,
-    which stands in place of its cells; the table has the races as row headers, the attributes
-    in screen order and "Total" as column headers, its children are its cells row by row, and
-    each cell knows its row and column and can take the focus (F6)."""
+    controls, the table's column headers and the table, which stands in place of its cells, in
+    screen order; the table's first column is the races, cells that head their rows, with no
+    column header,
+    then the attributes in screen order and "Total"; its children are its cells row by row, and
+    each knows its row and column; the numbers can take the focus (F6) and name their race as
+    their row header."""
     children = list(window)
     if [c.getRoleName() for c in children] != ["filler"]:
         fail(f"the window holds {[(c.getRoleName(), extents(c)) for c in children]}")
     client = children[0]
     listed = [(c.getRoleName(), c.name) for c in client]
-    screen = (["label"] * 6 + ["table column header"] + ["text"] * 6 + [BUTTON] +
-              ["table row header"] * len(RACES) + ["table"])
+    screen = ["label"] * 6 + ["table column header"] + ["text"] * 6 + [BUTTON] + ["table"]
     # Headers named without the colon their captions show.
-    names = [*SCREEN_ATTRIBUTES, "Total", *SCREEN_ATTRIBUTES, "SUM", *RACES, ""]
+    names = [*SCREEN_ATTRIBUTES, "Total", *SCREEN_ATTRIBUTES, "SUM", ""]
     if listed != list(zip(screen, names)):
         fail(f"the client area lists {listed}")
-    places = [extents(c)[:2] for c in client if c.getRoleName() != "table row header"]
+    places = [extents(c)[:2] for c in client]
     if places != sorted(places, key=lambda p: (p[1], p[0])):
         fail(f"the client area is not in screen order: {places}")
     for index, accessible in enumerate(client):
@@ -137,28 +138,43 @@ def expect_tree(window):
 
     table = client[len(names) - 1]
     grid = table.queryTable()
-    if table.childCount != len(RACES) * (len(SCREEN_ATTRIBUTES) + 1):
+    columns = [None, *SCREEN_ATTRIBUTES, "Total"]
+    if table.childCount != len(RACES) * len(columns):
         fail(f"the table has {table.childCount} children")
-    columns = [*SCREEN_ATTRIBUTES, "Total"]
     if (grid.nRows, grid.nColumns) != (len(RACES), len(columns)):
         fail(f"the table is {grid.nRows} x {grid.nColumns}")
     rows = [grid.getRowHeader(r).name for r in range(grid.nRows)]
     if rows != RACES:
         fail(f"row headers {rows}")
-    heads = [grid.getColumnHeader(c).name for c in range(grid.nColumns)]
-    if heads != [*SCREEN_ATTRIBUTES, "Total"]:
+    heads = [grid.getColumnHeader(c) for c in range(grid.nColumns)]
+    heads = [None if h is None else h.name for h in heads]
+    if heads != columns:
         fail(f"column headers {heads}")
     for r, race in enumerate(RACES):
         for c, column in enumerate(columns):
             cell = grid.getAccessibleAt(r, c)
-            want = f"{race} {'total' if column == 'Total' else column}"
+            if column is None:
+                want = (race, "table cell", False)
+            else:
+                want = (f"{race} {'total' if column == 'Total' else column}", "table cell", True)
             index = cell.getIndexInParent()
-            if (cell.name, cell.getRoleName()) != (want, "table cell") or \
+            got = (cell.name, cell.getRoleName(), cell.getState().contains(pyatspi.STATE_FOCUSABLE))
+            if got != want or \
                     index != r * grid.nColumns + c or grid.getIndexAt(r, c) != index or \
                     tuple(grid.getRowColumnExtentsAtIndex(index)) != (True, r, c, 1, 1, False) or \
                     (grid.getRowAtIndex(index), grid.getColumnAtIndex(index)) != (r, c) or \
-                    table[index] != cell or not cell.getState().contains(pyatspi.STATE_FOCUSABLE):
-                fail(f"cell {r}, {c}: {cell.getRoleName()} {cell.name!r} at index {index}")
+                    table[index] != cell:
+                fail(f"cell {r}, {c}: {got} at index {index}")
+            # Qt 6.8's bridge has a table cell interface (Qt 6.4's has none): each cell's place
+            # and row header through it too.
+            if "TableCell" not in pyatspi.listInterfaces(cell):
+                continue
+            place = cell.queryTableCell()
+            # Its position: whether it has one, then its row and column.
+            if tuple(place.position)[-2:] != (r, c) or \
+                    [h.name for h in place.rowHeaderCells] != [race]:
+                fail(f"cell {r}, {c}: at {tuple(place.position)}, row headers "
+                     f"{[h.name for h in place.rowHeaderCells]}")
 
 
 def read_sheet(found):

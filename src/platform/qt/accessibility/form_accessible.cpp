@@ -1,6 +1,8 @@
 #include "platform/qt/accessibility/form_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 #include <optional>
@@ -13,16 +15,50 @@
 
 namespace {
 
+// Whether a window's description has been told: asked for while the window had the keyboard,
+// which it has lost since.
+class ToldOnce : public QObject {
+public:
+    explicit ToldOnce(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+    bool told() const { return told_; }
+    // The description is being asked for.
+    void asked() {
+        if (window_->isActiveWindow()) asked_while_active_ = true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowDeactivate && asked_while_active_ && !told_) {
+            told_ = true;
+            QAccessibleEvent changed(watched, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+    bool asked_while_active_ = false;
+    bool told_ = false;
+};
+
 // The window: the client area, the scroll bars and the notification while they show.
 class FormAccessible : public QAccessibleWidget {
 public:
-    explicit FormAccessible(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
+    explicit FormAccessible(FormWindow* form)
+        : QAccessibleWidget(form, QAccessible::Window), told_once_(new ToldOnce(form)) {}
 
     // A window with a table tells how the keyboard gets there (FormWindow): its cells are
-    // outside the tab order.
+    // outside the tab order. A screen reader says a window's description with its name each
+    // time the window comes back (after every error box): it is told until the window, having
+    // had the keyboard while it was asked for, first loses it.
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Description &&
             !static_cast<const FormWindow*>(widget())->table_layout().cells.empty()) {
+            if (told_once_ == nullptr || told_once_->told()) return {};
+            told_once_->asked();
             return QStringLiteral("F6 moves into the table and back");
         }
         return QAccessibleWidget::text(kind);
@@ -43,6 +79,8 @@ public:
     }
 
 private:
+    QPointer<ToldOnce> told_once_;  // the window's child
+
     std::vector<QWidget*> children() const {
         const auto* form = static_cast<const FormWindow*>(widget());
         std::vector<QWidget*> all{form->client()};
@@ -60,8 +98,8 @@ private:
     }
 };
 
-// The client area: its controls, the table in place of its cells and the table's headers, in
-// screen order, top to bottom and left to right; the row headers come just before the table.
+// The client area: its controls, the table in place of its cells and row headers, and the
+// table's column headers, in screen order, top to bottom and left to right.
 class ClientAccessible : public QAccessibleWidget {
 public:
     ClientAccessible(QWidget* client, FormWindow* form)
@@ -92,10 +130,9 @@ private:
         TableAccessible* table = table_accessible(*form_);
         const QRect table_place = table != nullptr ? in_client(table->rect()) : QRect();
         for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const auto place = place_in_table(control);
-            if (control->isHidden() || (place && place->column >= 0)) continue;
+            if (control->isHidden() || place_in_table(control)) continue;
             if (QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control)) {
-                placed.emplace_back(place ? table_place : control->geometry(), item);
+                placed.emplace_back(control->geometry(), item);
             }
         }
         if (table != nullptr) {
@@ -114,7 +151,8 @@ private:
         return all;
     }
 
-    // Where a label stands in the table: a cell is the table's child, not the client area's.
+    // Where a label stands in the table: a cell or a row header is the table's child, not the
+    // client area's.
     std::optional<TableLayout::Place> place_in_table(QWidget* control) const {
         const auto* label = dynamic_cast<const QtLabel*>(control);
         return label != nullptr ? form_->table_layout().place_of(label) : std::nullopt;

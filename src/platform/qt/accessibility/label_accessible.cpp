@@ -45,18 +45,14 @@ QAccessible::State LabelAccessible::state() const {
 void* LabelAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     if (type == QAccessible::TableCellInterface) {
-        const auto where = place();
-        return where && where->column >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
-                                           : nullptr;
+        return place() ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
     }
     if (type == QAccessible::TableInterface) {
         // Qt 6.4 to 6.8: the bridge takes Table calls on a table cell too, then dereferences
         // the cell's table interface unchecked and dies; a cell answers them as its table
         // (tests/e2e/plain_qt_faults.py shows it on a plain Qt table's cell).
-        const auto where = place();
-        return where && where->column >= 0
-                   ? table_accessible(*form())->interface_cast(QAccessible::TableInterface)
-                   : nullptr;
+        return place() ? table_accessible(*form())->interface_cast(QAccessible::TableInterface)
+                       : nullptr;
     }
     return QAccessibleWidget::interface_cast(type);
 }
@@ -72,16 +68,15 @@ std::optional<TableLayout::Place> LabelAccessible::place() const {
                : std::nullopt;
 }
 
+// A row header is a cell too, which heads its row. Qt 6.4 to 6.8: the bridge answers
+// Table.GetColumnAtIndex with -1 and GetRowAtIndex with the index modulo the column count for a
+// child whose role is a row header, so the row's first cell would stand nowhere.
 QAccessible::Role LabelAccessible::role() const {
-    const auto where = place();
-    if (!where) return QAccessible::StaticText;
-    return where->column < 0 ? QAccessible::RowHeader : QAccessible::Cell;
+    return place() ? QAccessible::Cell : QAccessible::StaticText;
 }
 
 QAccessibleInterface* LabelAccessible::parent() const {
-    // A row header stays a child of the client area, beside the column headers.
-    const auto where = place();
-    if (where && where->column >= 0) return table_accessible(*form());
+    if (place()) return table_accessible(*form());
     return QAccessibleWidget::parent();
 }
 
@@ -96,6 +91,8 @@ QList<QAccessibleInterface*> LabelAccessible::columnHeaderCells() const {
                              : QList<QAccessibleInterface*>{};
 }
 
+// A row header heads its own row too: the bridge answers Table.GetRowHeader with the row's
+// first cell's row headers.
 QList<QAccessibleInterface*> LabelAccessible::rowHeaderCells() const {
     const auto where = place();
     if (!where) return {};
@@ -103,9 +100,10 @@ QList<QAccessibleInterface*> LabelAccessible::rowHeaderCells() const {
     return {QAccessible::queryAccessibleInterface(widget_of(header))};
 }
 
+// The row header is the table's column 0.
 int LabelAccessible::columnIndex() const {
     const auto where = place();
-    return where ? where->column : -1;
+    return where ? where->column + 1 : -1;
 }
 
 int LabelAccessible::rowIndex() const {

@@ -23,7 +23,7 @@ public:
     using OneLineTextInterface::text;
     QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
-    // In its window's table, a label is a cell, a child of the table, or a row header.
+    // In its window's table, a label is a cell, a child of the table.
     QAccessible::Role role() const override;
     QAccessibleInterface* parent() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;

@@ -193,8 +193,10 @@ QAccessibleInterface* TableAccessible::cellAt(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return QAccessible::accessibleInterface(no_cell_);
     }
-    return QAccessible::queryAccessibleInterface(
-        widget_of(grid_.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]));
+    const auto line = static_cast<std::size_t>(row);
+    TLabel* label = column == 0 ? grid_.row_headers[line]
+                                : grid_.cells[line][static_cast<std::size_t>(column - 1)];
+    return QAccessible::queryAccessibleInterface(widget_of(label));
 }
 
 int TableAccessible::selectedCellCount() const {
@@ -203,18 +205,17 @@ int TableAccessible::selectedCellCount() const {
 
 QList<QAccessibleInterface*> TableAccessible::selectedCells() const {
     QList<QAccessibleInterface*> selected;
-    for (const auto& line : grid_.cells) {
-        for (TLabel* label : line) {
-            QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(widget_of(label));
-            if (cell != nullptr && cell->state().selected) selected.append(cell);
-        }
+    for (int index = 0; index < childCount(); ++index) {
+        QAccessibleInterface* cell = child(index);
+        if (cell != nullptr && cell->state().selected) selected.append(cell);
     }
     return selected;
 }
 
 QAccessibleInterface* TableAccessible::column_header(int column) const {
-    if (column < 0 || column >= columnCount()) return nullptr;
-    const auto index = static_cast<std::size_t>(column);
+    // The races' column has no header.
+    if (column < 1 || column >= columnCount()) return nullptr;
+    const auto index = static_cast<std::size_t>(column - 1);
     if (TLabel* control = grid_.column_headers[index].control) {
         return QAccessible::queryAccessibleInterface(widget_of(control));
     }
@@ -242,7 +243,7 @@ QString TableAccessible::rowDescription(int row) const {
 }
 
 int TableAccessible::columnCount() const {
-    return static_cast<int>(grid_.column_headers.size());
+    return static_cast<int>(grid_.column_headers.size()) + 1;
 }
 
 int TableAccessible::rowCount() const {

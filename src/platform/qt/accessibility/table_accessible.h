@@ -1,10 +1,12 @@
 #pragma once
 
 // What assistive technology sees of a form's TableLayout: one table whose children are its
-// cells alone, row by row, so that a child's index is row * columns + column, the one mapping
-// AT-SPI's index calls agree on. The headers are children of the area the table stands on, as
-// the column-header labels already are; they head their rows and columns. The labels keep
-// their places, their looks and their tab order.
+// cells, row by row, so that a child's index is row * columns + column, the one mapping AT-SPI's
+// index calls agree on. Each row's header is its first cell (column 0, with no column header)
+// and heads its row too: a screen reader reading a row as the focus moves to it (Orca's default
+// on Up and Down) reads its cells and leaves the row's header out, so the header must be one of
+// them. The column headers are children of the area the table stands on, as the column-header
+// labels already are. The labels keep their places, their looks and their tab order.
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -64,7 +66,8 @@ public:
     bool unselectColumn(int /*column*/) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent* /*event*/) override {}
 
-    // The header of a column: its control's accessible, or the named header's.
+    // The header of a table column: its control's accessible, or the named header's; none
+    // over the row headers' column.
     QAccessibleInterface* column_header(int column) const;
     // The column headers that have no label, in column order; children of the area.
     std::vector<QAccessibleInterface*> named_headers() const;

@@ -43,6 +43,9 @@ enum class BridgeFault {
     // Qt 6.4 to 6.8: Accessible.GetInterfaces, which libatspi asks for an object's interfaces,
     // is answered but not declared; the gate lets it through all the same.
     undeclared_get_interfaces,
+    // Qt 6.4 to 6.8: Properties.Set of an Application property (Id) is taken, the value stored
+    // as a number whatever its type, and never answered: the caller waits out its timeout.
+    application_set_unanswered,
 };
 
 struct BridgeFaultVersions {
@@ -69,6 +72,8 @@ inline constexpr std::array bridge_faults{
                         QT_VERSION_CHECK(6, 8, 0)},
     BridgeFaultVersions{BridgeFault::insert_length, "insert_length", QT_VERSION_CHECK(6, 4, 0), 0},
     BridgeFaultVersions{BridgeFault::undeclared_get_interfaces, "undeclared_get_interfaces",
+                        QT_VERSION_CHECK(6, 4, 0), 0},
+    BridgeFaultVersions{BridgeFault::application_set_unanswered, "application_set_unanswered",
                         QT_VERSION_CHECK(6, 4, 0), 0},
 };
 

@@ -16,6 +16,10 @@
 // Where the bridge fails on a call that matches its declarations, the gate answers or puts it
 // right itself; each rule names the Qt versions that need it, and is on only on those.
 //
+// An edit (EditableText, but for CopyText) goes to the bridge only when its object's text can
+// be edited, which the main thread tells; a read-only text refuses it. The calls after it wait
+// for the answer, so that the bridge still sees every call in its order.
+//
 // It works by wrapping the message filters Qt's D-Bus module installs with libdbus: the
 // executable exports its own dbus_connection_add_filter, which the dynamic linker gives Qt's
 // D-Bus module in place of libdbus's, and its own dbus_connection_send, through which the
@@ -123,6 +127,7 @@ std::mutex state_mutex;
 std::map<std::string, Interface, std::less<>> declared;
 std::deque<Held> held;
 std::optional<Question> question;
+bool editing = false;  // an edit is on the main thread, asking whether it may be made
 std::vector<dbus_uint32_t> unanswered;  // questions given up on, whose late answers are kept in
 dbus_uint32_t next_serial = 0x40000000;
 
@@ -307,6 +312,17 @@ Verdict examine(DBusMessage* call, bool asked) {
     return {Verdict::pass};
 }
 
+// The first argument of `call` where it is a string, else "".
+const char* first_string_argument(DBusMessage* call) {
+    DBusMessageIter arguments;
+    const char* value = "";
+    if (dbus_message_iter_init(call, &arguments) &&
+        dbus_message_iter_get_arg_type(&arguments) == DBUS_TYPE_STRING) {
+        dbus_message_iter_get_basic(&arguments, &value);
+    }
+    return value;
+}
+
 // `call` with other arguments, for the bridge: the same sender and serial, so that its reply
 // goes to the caller.
 DBusHandlerResult pass_with(const Gate& gate, DBusConnection* connection, DBusMessage* call,
@@ -387,6 +403,59 @@ DBusHandlerResult answer_character(DBusConnection* connection, DBusMessage* call
 }
 #endif
 
+DBusHandlerResult act_on_edit(const Gate& gate, DBusConnection* connection, DBusMessage* call);
+void release();
+
+// Whether the object `call` is addressed to holds a text that can be edited. On the main thread.
+bool editable(DBusMessage* call) {
+    const QString path = QString::fromUtf8(dbus_message_get_path(call));
+    const QAccessible::Id id = path.section(u'/', -1).toUInt();
+    QAccessibleInterface* accessible = id != 0 ? QAccessible::accessibleInterface(id) : nullptr;
+    return accessible != nullptr && accessible->isValid() &&
+           accessible->editableTextInterface() != nullptr && !accessible->state().readOnly;
+}
+
+// An edit, carried to the main thread to learn whether its object may be edited: a read-only
+// text (the error box's details, a label, a button) refuses it with an error and stays as it
+// is. It goes on from the D-Bus thread, where the bridge gets it or the error goes out.
+class EditQuestion : public QEvent {
+public:
+    EditQuestion(const Gate& gate, DBusConnection* connection, DBusMessage* call)
+        : QEvent(QEvent::User), gate_(gate), connection_(connection), call_(call) {
+        dbus_connection_ref(connection_);
+        dbus_message_ref(call_);
+    }
+    ~EditQuestion() override {
+        const bool allowed = editable(call_);
+        const Gate* gate = &gate_;
+        DBusConnection* connection = connection_;
+        DBusMessage* call = call_;
+        on_dbus_thread([gate, connection, call, allowed] {
+            if (allowed) {
+                act_on_edit(*gate, connection, call);
+            } else {
+                refuse(connection, call, DBUS_ERROR_ACCESS_DENIED, "the text is read-only");
+            }
+            dbus_message_unref(call);
+            dbus_connection_unref(connection);
+            {
+                const std::lock_guard lock(state_mutex);
+                editing = false;
+            }
+            release();
+        });
+    }
+    EditQuestion(const EditQuestion&) = delete;
+    EditQuestion& operator=(const EditQuestion&) = delete;
+    EditQuestion(EditQuestion&&) = delete;
+    EditQuestion& operator=(EditQuestion&&) = delete;
+
+private:
+    const Gate& gate_;
+    DBusConnection* connection_;
+    DBusMessage* call_;
+};
+
 // A call that matches the bridge's declarations: answered or put right where the bridge fails
 // on it, passed on otherwise.
 DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage* call) {
@@ -408,7 +477,6 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
     dbus_int32_t first = 0;
     dbus_int32_t second = 0;
     dbus_uint32_t kind = 0;
-    const char* text = nullptr;
     if (has(BridgeFault::bounded_ranges) && interface == text_interface &&
         member == "GetBoundedRanges") {
         // Qt 6.4 to 6.8: never answered. Answered here with no ranges, as the bridge means to.
@@ -446,7 +514,39 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
         return pass_with(gate, connection, call, DBUS_TYPE_INT32, &start, DBUS_TYPE_INT32, &end,
                          DBUS_TYPE_UINT32, &kind, DBUS_TYPE_INVALID);
     }
+    if (has(BridgeFault::application_set_unanswered) && interface == DBUS_INTERFACE_PROPERTIES &&
+        member == "Set" &&
+        std::string_view(first_string_argument(call)) == "org.a11y.atspi.Application") {
+        // Qt 6.4 to 6.8: the bridge takes a write of an Application property and never answers
+        // it. The value, of the declared type (examine), goes to the bridge and the answer
+        // comes from here.
+        const DBusHandlerResult result = pass();
+        if (dbus_message_get_no_reply(call)) return result;
+        return answer(connection, dbus_message_new_method_return(call));
+    }
     if (interface != editable_interface) return pass();
+    if (member == "CopyText") return act_on_edit(gate, connection, call);
+    // Only an object whose text can be edited takes an edit, which the main thread knows.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
+        return refuse(connection, call, DBUS_ERROR_FAILED, "the program is ending");
+    }
+    {
+        // The calls after it wait, so that the bridge still sees every call in its order.
+        const std::lock_guard lock(state_mutex);
+        editing = true;
+    }
+    QCoreApplication::postEvent(application, new EditQuestion(gate, connection, call));
+    return DBUS_HANDLER_RESULT_HANDLED;
+}
+
+// An edit of an object that takes edits.
+DBusHandlerResult act_on_edit(const Gate& gate, DBusConnection* connection, DBusMessage* call) {
+    const auto pass = [&] { return gate.function(connection, call, gate.data); };
+    const std::string_view member(dbus_message_get_member(call));
+    dbus_int32_t first = 0;
+    dbus_int32_t second = 0;
+    const char* text = nullptr;
     // Qt 6.4 to 6.8: an object without editable text (a label, a button) gets the bridge's own
     // edit of a copy of its text, which takes a reversed range for a negative length and an
     // offset far past the end for a size to grow to, and crashes on them. The offsets are put
@@ -504,8 +604,6 @@ void forget(const Held& call) {
     dbus_message_unref(call.call);
     dbus_connection_unref(call.connection);
 }
-
-void release();
 
 // The question about `serial` has had no answer in time: the call it was for is refused, and
 // the calls after it go on.
@@ -576,7 +674,7 @@ void release() {
         Held next{};
         {
             const std::lock_guard lock(state_mutex);
-            if (held.empty() || question) return;
+            if (held.empty() || question || editing) return;
             next = held.front();
         }
         const Verdict verdict = examine(next.call, next.asked);
@@ -655,7 +753,7 @@ DBusHandlerResult gate_filter(DBusConnection* connection, DBusMessage* call, voi
     {
         // Calls after a held one wait behind it: the bridge sees every call in its order.
         const std::lock_guard lock(state_mutex);
-        if (!held.empty() || question) {
+        if (!held.empty() || question || editing) {
             hold(false);
             return DBUS_HANDLER_RESULT_HANDLED;
         }

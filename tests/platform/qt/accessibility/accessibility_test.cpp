@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextEdit>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -306,6 +308,40 @@ private slots:
         QCOMPARE(while_taking_focus, std::vector<bool>({false, false}));
     }
 
+    // A read-only text box (the error box's details) reads in characters, clamps its ranges
+    // without a warning, keeps its caret and selection in characters, and takes no edits.
+    void a_read_only_text_box_reads_in_characters_and_takes_no_edits() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QTextEdit box;
+        box.setReadOnly(true);
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        box.setPlainText("a" + emoji + "b c");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        if (accessible == nullptr) QFAIL("the text box has no accessible");
+        QVERIFY(accessible->state().readOnly);
+        QVERIFY(!accessible->state().editable);
+        QCOMPARE(accessible->editableTextInterface(), nullptr);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        if (text == nullptr) QFAIL("the text box has no text interface");
+        QCOMPARE(text->characterCount(), 5);
+        const std::tuple<int, int, QString> ranges[] = {{0, 60, "a" + emoji + "b c"},
+                                                        {1, 2, emoji},
+                                                        {-5, 1, "a"},
+                                                        {4, INT_MAX, "c"},
+                                                        {2, 1, ""},
+                                                        {60, 80, ""},
+                                                        {INT_MIN, INT_MAX, "a" + emoji + "b c"}};
+        for (const auto& [start, end, want] : ranges) QCOMPARE(text->text(start, end), want);
+        text->setSelection(0, 1, 3);
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        QCOMPARE(box.textCursor().selectedText(), emoji + "b");
+        QCOMPARE(text->cursorPosition(), 3);
+        QCOMPARE(box.toPlainText(), "a" + emoji + "b c");
+    }
+
     void the_table_maps_every_index_and_place() {
         QAccessibleInterface* grid = this->grid();
         QAccessibleTableInterface* cells = table();
@@ -339,18 +375,24 @@ private slots:
         }
         QCOMPARE(grid->child(-1), nullptr);
         QCOMPARE(grid->child(rows * columns), nullptr);
-        // The headers are children of the client area, which lists them.
+        // Each row's header is its first cell, with no column header, and heads its row; the
+        // numbers' rows name it as their header.
         for (int row = 0; row < rows; ++row) {
-            QAccessibleInterface* header =
-                cells->cellAt(row, 0)->tableCellInterface()->rowHeaderCells().value(0);
-            QVERIFY(header != nullptr);
-            QAccessibleInterface* parent = header->parent();
-            QCOMPARE(parent, grid->parent());
-            QCOMPARE(parent->child(parent->indexOfChild(header)), header);
+            QAccessibleInterface* header = cells->cellAt(row, 0);
+            QCOMPARE(header->role(), QAccessible::Cell);
+            QVERIFY(header->tableCellInterface()->columnHeaderCells().isEmpty());
+            for (int column = 0; column < columns; ++column) {
+                QCOMPARE(cells->cellAt(row, column)->tableCellInterface()->rowHeaderCells(),
+                         QList<QAccessibleInterface*>{header});
+            }
         }
+        QCOMPARE(cells->cellAt(5, 0)->text(QAccessible::Name), QString("Hobbit"));
+        QCOMPARE(cells->cellAt(5, 1)->text(QAccessible::Name), QString("Hobbit STR"));
+        // The column headers are children of the client area, which lists them.
         QAccessibleInterface* total =
             cells->cellAt(0, columns - 1)->tableCellInterface()->columnHeaderCells().value(0);
         QCOMPARE(total->text(QAccessible::Name), QString("Total"));
+        QCOMPARE(total->parent(), grid->parent());
         QCOMPARE(total->parent()->child(total->parent()->indexOfChild(total)), total);
     }
 };
