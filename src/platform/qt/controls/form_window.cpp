@@ -1,70 +1,21 @@
+// The window itself: its frame on the screen, the first activation, the tab order, scrolling
+// to the focus and announcements. Its fonts and scaling, menus and the table's keys have files
+// of their own (form_scaling.cpp, form_menus.cpp, form_table_keys.cpp).
+
 #include "platform/qt/controls/form_window.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
-#include <cmath>
 
-#include "platform/core/control_measures.h"
-#include "platform/core/handler_boundary.h"
 #include "platform/core/screen_rect.h"
 #include "platform/core/scroll_into_view.h"
 #include "platform/core/t_form.h"
 #include "platform/qt/controls/announcer.h"
-#include "platform/qt/controls/qt_button.h"
-#include "platform/qt/controls/qt_edit.h"
-#include "platform/qt/controls/qt_label.h"
-#include "platform/qt/controls/qt_text.h"
-
-namespace {
-
-int scale(int value, int numerator, int denominator) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
-}
-
-double screen_dpi() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->logicalDotsPerInch() : TForm::designed_dpi;
-}
-
-// The designed face where it is installed, else DejaVu Sans. Naming a face that is not installed
-// would send fontconfig on a costly search for substitutes that lands on DejaVu Sans anyway.
-QString window_font_family() {
-    const QStringList installed = QFontDatabase::families();
-    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif"}) {
-        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive))
-            return QLatin1String(family);
-    }
-    return QStringLiteral("DejaVu Sans");
-}
-
-// The key as its label names it, so that the menu shows what the Windows menu shows.
-QKeySequence key_sequence(TShortCut shortcut) {
-    return QKeySequence::fromString(to_qstring(shortcut_label(shortcut)),
-                                    QKeySequence::PortableText);
-}
-
-}  // namespace
-
-// The designed font height follows the screen density; loaded() measures what it gives.
-// Every property is the window's own: a bold or italic desktop font would otherwise reach each
-// number, and the bold headers would no longer stand out.
-QFont window_font() {
-    QFont font(window_font_family());
-    font.setWeight(QFont::Normal);
-    font.setStyle(QFont::StyleNormal);
-    font.setStyleName(QString());
-    font.setPixelSize(static_cast<int>(
-        std::lround(TForm::designed_font_pixels * screen_dpi() / TForm::designed_dpi)));
-    return font;
-}
 
 FormWindow::FormWindow() : client_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
@@ -112,94 +63,11 @@ void FormWindow::set_tab_order(QWidget* control, int tab_order) {
     tab_order_.emplace_back(tab_order, control);
 }
 
-// The menu's shortcuts work anywhere in the window, once per menu however many controls open
-// it; the menu that opens on a control shows them.
-void FormWindow::set_popup_menu(QWidget* control, TPopupMenu& menu) {
-    auto shortcuts = std::ranges::find(menu_shortcuts_, &menu, &MenuShortcuts::first);
-    if (shortcuts == menu_shortcuts_.end()) {
-        std::vector<QAction*> actions;
-        for (const auto& item : menu.Items()) {
-            if (item->ShortCut.empty()) {
-                actions.push_back(nullptr);
-                continue;
-            }
-            auto* action = new QAction(to_qstring(item->Caption), this);
-            action->setShortcut(key_sequence(item->ShortCut));
-            action->setShortcutVisibleInContextMenu(true);
-            TMenuItem* shortcut_item = item.get();
-            connect(action, &QAction::triggered, this, [shortcut_item] {
-                call_handler([shortcut_item] { shortcut_item->OnClick(shortcut_item); });
-            });
-            addAction(action);
-            actions.push_back(action);
-        }
-        shortcuts = menu_shortcuts_.insert(menu_shortcuts_.end(), {&menu, std::move(actions)});
-    }
-    control->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(control, &QWidget::customContextMenuRequested, this,
-            [this, control, &menu](QPoint at) { show_popup_menu(control, menu, at, false); });
-    // A request from the keyboard is caught before it becomes that signal, which cannot say
-    // where it came from.
-    popup_menus_.emplace_back(control, &menu);
-    control->installEventFilter(this);
-}
-
-bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ContextMenu) {
-        const auto* request = static_cast<QContextMenuEvent*>(event);
-        const auto found = std::ranges::find(popup_menus_, watched, [](const auto& entry) {
-            return static_cast<QObject*>(entry.first);
-        });
-        if (found != popup_menus_.end() && request->reason() == QContextMenuEvent::Keyboard) {
-            show_popup_menu(found->first, *found->second, request->pos(), true);
-            return true;
-        }
-    }
-    return QScrollArea::eventFilter(watched, event);
-}
-
-// As the Menu key does (on X11, Qt turns it into a context menu request): at the focused
-// control's text cursor, or the middle of a control without one.
-void FormWindow::open_context_menu_from_keyboard() {
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr || !client_->isAncestorOf(focused)) return;
-    const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
-    QApplication::sendEvent(focused, &request);
-}
-
-void FormWindow::highlight_first_item(QMenu& menu) {
-    const QList<QAction*> actions = menu.actions();
-    const auto first = std::ranges::find_if(actions, [](const QAction* action) {
-        return action->isVisible() && action->isEnabled() && !action->isSeparator();
-    });
-    if (first != actions.end()) menu.setActiveAction(*first);
-}
-
-void FormWindow::show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at,
-                                 bool from_keyboard) {
-    const auto shortcuts = std::ranges::find(menu_shortcuts_, &menu, &MenuShortcuts::first);
-    QMenu shown(this);
-    for (std::size_t i = 0; i < menu.Items().size(); ++i) {
-        TMenuItem* item = menu.Items()[i].get();
-        if (QAction* action = shortcuts->second[i]) {
-            shown.addAction(action);
-        } else {
-            shown.addAction(to_qstring(item->Caption),
-                            [item] { call_handler([item] { item->OnClick(item); }); });
-        }
-    }
-    menu.PopupComponent = dynamic_cast<TControl*>(control);
-    if (from_keyboard) highlight_first_item(shown);
-    shown.exec(control->mapToGlobal(at));
-    menu.PopupComponent = nullptr;
-}
-
 void FormWindow::loaded() {
     const QRect designed = client_->childrenRect();
     designed_extent_ = QSize(designed.x() + designed.width(), designed.y() + designed.height());
     const int measured = QFontMetrics(font()).height();
-    if (measured != TForm::designed_text_height) scale_controls(measured, screen_dpi());
+    if (measured != TForm::designed_text_height) scale_controls(measured);
 
     std::ranges::stable_sort(tab_order_, {}, &std::pair<int, QWidget*>::first);
     for (std::size_t i = 1; i < tab_order_.size(); ++i) {
@@ -232,30 +100,6 @@ QPoint FormWindow::kept_on_screen(QPoint place, QSize size, QRect available) {
         ::kept_on_screen({place.x(), place.y(), size.width(), size.height()},
                          {available.x(), available.y(), available.width(), available.height()});
     return {kept.left, kept.top};
-}
-
-void FormWindow::scale_controls(int measured_height, double dpi) {
-    const auto scaled = [measured_height](int value) {
-        return scale(value, measured_height, TForm::designed_text_height);
-    };
-    for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect designed = control->geometry();
-        QRect bounds(QPoint(scaled(designed.left()), scaled(designed.top())),
-                     QPoint(scaled(designed.left() + designed.width()) - 1,
-                            scaled(designed.top() + designed.height()) - 1));
-        if (const auto* edit = dynamic_cast<QtEdit*>(control))
-            bounds.setHeight(edit->font_height());
-        control->setGeometry(bounds);
-        if (control->testAttribute(Qt::WA_SetFont)) {
-            // A font of its own: designed in pixels, scaled in whole points. A label sized to its
-            // text follows the new font from its new left edge.
-            QFont font = control->font();
-            font.setPointSize(
-                header_points(font.pixelSize(), static_cast<int>(std::lround(dpi)),
-                              static_cast<double>(measured_height) / TForm::designed_text_height));
-            control->setFont(font);
-        }
-    }
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -321,123 +165,4 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     }
     // Keys the controls leave alone (Enter, Escape, Page Up...) do nothing, and never scroll.
     event->ignore();
-}
-
-bool FormWindow::in_table() const {
-    const auto* label = dynamic_cast<const QtLabel*>(QApplication::focusWidget());
-    if (label == nullptr) return false;
-    const auto place = table_.place_of(label);
-    return place && place->column >= 0;
-}
-
-void FormWindow::toggle_table_focus() {
-    if (table_.cells.empty() || table_.column_headers.empty()) return;
-    if (in_table()) {
-        if (before_table_ != nullptr) before_table_->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    before_table_ = QApplication::focusWidget();
-    if (selection_since_visit_) {
-        // A new result: its selected cell, the cheapest total, rather than the cell last left.
-        selection_since_visit_ = false;
-        for (std::size_t row = 0; row < table_.cells.size(); ++row) {
-            for (std::size_t column = 0; column < table_.cells[row].size(); ++column) {
-                if (table_.cells[row][column]->Selected()) {
-                    table_place_ = {static_cast<int>(row), static_cast<int>(column)};
-                }
-            }
-        }
-    }
-    focus_cell(table_place_.row, table_place_.column);
-}
-
-void FormWindow::focus_cell(int row, int column) {
-    row = std::clamp(row, 0, table_.row_count() - 1);
-    column = std::clamp(column, 0, table_.column_count() - 1);
-    table_place_ = {row, column};
-    // Cells stay out of the tab order and the mouse's reach; only this gives them the focus.
-    widget_of(table_.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
-        ->setFocus(Qt::OtherFocusReason);
-}
-
-bool FormWindow::move_in_table(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    const bool whole_table = modifiers == Qt::ControlModifier;
-    if (modifiers != Qt::NoModifier && !whole_table) return false;
-    const auto [row, column] = table_place_;
-    const int last_row = table_.row_count() - 1;
-    const int last_column = table_.column_count() - 1;
-    switch (key.key()) {
-        case Qt::Key_Up:
-            if (whole_table) return false;
-            focus_cell(row - 1, column);
-            return true;
-        case Qt::Key_Down:
-            if (whole_table) return false;
-            focus_cell(row + 1, column);
-            return true;
-        case Qt::Key_Left:
-            if (whole_table) return false;
-            focus_cell(row, column - 1);
-            return true;
-        case Qt::Key_Right:
-            if (whole_table) return false;
-            focus_cell(row, column + 1);
-            return true;
-        case Qt::Key_Home:
-            focus_cell(whole_table ? 0 : row, 0);
-            return true;
-        case Qt::Key_End:
-            focus_cell(whole_table ? last_row : row, last_column);
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The form and its controls, on the window.
-
-TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
-
-TForm::~TForm() = default;
-
-void TForm::SetCaption(std::string_view caption) {
-    window_->setWindowTitle(to_qstring(caption));
-}
-
-void TForm::SetBounds(int left, int top, int width, int height) {
-    window_->set_frame(QRect(left, top, width, height));
-}
-
-TLabel* TForm::NewLabel() {
-    return new QtLabel(window_->client());
-}
-
-TEdit* TForm::NewEdit() {
-    return new QtEdit(window_->client());
-}
-
-TButton* TForm::NewButton() {
-    return new QtButton(window_->client());
-}
-
-void TForm::SetTabOrder(TControl& control, int tab_order) {
-    window_->set_tab_order(widget_of(&control), tab_order);
-}
-
-void TForm::SetPopupMenu(TControl& control, TPopupMenu& menu) {
-    window_->set_popup_menu(widget_of(&control), menu);
-}
-
-void TForm::Loaded() {
-    window_->loaded();
-}
-
-void TForm::Announce(std::string_view message) {
-    window_->announce(to_qstring(message));
-}
-
-void TForm::SetAccessibleTable(TableLayout table) {
-    table.check_shape();
-    window_->set_table_layout(std::move(table));
 }

@@ -15,6 +15,10 @@
 // Shift+F10 opens the focused control's context menu as the Menu key does; a menu opened from
 // the keyboard starts with its first item highlighted, so that Enter chooses it. A control
 // that takes the focus, however it takes it, scrolls wholly into view.
+//
+// Its members are defined by concern: the window, its frame, tab order and scrolling in
+// form_window.cpp, its font and scaling in form_scaling.cpp, its menus in form_menus.cpp, the
+// table's keys in form_table_keys.cpp; TForm's members on it in t_form.cpp.
 
 #include <QAccessible>
 #include <QScrollArea>
@@ -81,7 +85,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void scale_controls(int measured_height, double dpi);
+    void scale_controls(int measured_height);
     void fit_frame();
     void keep_on_screen();
     void show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at, bool from_keyboard);
