@@ -148,7 +148,7 @@ expect_said '^Hobbit 0 6 0 0 0 0 6' "for Hobbit's row"
 never_said ':' "in flat review"
 press Escape
 
-next "F6: into the table, at the cheapest total: its row, race first"
+next "F6: into the table, at the cheapest total: its row, race first, and its column"
 press F6
 if [ "$orca_major" -ge 48 ]; then
     # Orca 48 reads the row the cell is in, then the cell's description, and names no table.
@@ -157,6 +157,7 @@ else
     expect_said '^table with 8 rows 8 columns' "entering the table"
     expect_said_together 'Hobbit\. 0\. 6\. 0\. 0\. 0\. 0\. 6\. Cheapest' "for the cheapest total"
 fi
+expect_said "${announced}Total column" "for the column entered"
 press KP_Enter
 if [ "$orca_major" -ge 48 ]; then
     expect_said_together 'Hobbit total\. Cheapest\. Total 6\. Cheapest\. column 8 of 8 row 6 of 8' \

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/spoken_caption.h"
+#include "platform/core/t_controls.h"
+
 void TableLayout::check_shape() const {
     if (row_headers.size() != cells.size())
         throw std::invalid_argument("a table needs one row header per row");
@@ -18,4 +21,12 @@ void TableLayout::check_shape() const {
         if (std::ranges::find(row, nullptr) != row.end())
             throw std::invalid_argument("a table's cell is missing");
     }
+}
+
+std::string TableLayout::entered_column(int column) const {
+    if (column < 0 || column >= column_count()) return {};
+    const ColumnHeader& header = column_headers[static_cast<std::size_t>(column)];
+    const std::string name =
+        header.control != nullptr ? spoken_caption(header.control->Caption()) : header.name;
+    return name + " column";
 }

@@ -24,6 +24,10 @@ struct TableLayout {
     // are columns, and every cell and header is there: the platforms index by these counts.
     void check_shape() const;
 
+    // What a screen reader is told of `column` when the keyboard enters the table there
+    // ("Total column", "CHA column"): its header's caption as said, or its name.
+    std::string entered_column(int column) const;
+
     int row_count() const { return static_cast<int>(cells.size()); }
     int column_count() const { return static_cast<int>(column_headers.size()); }
 

@@ -15,7 +15,7 @@ struct InertLabel final : TLabel {
     void SetBounds(int /*left*/, int /*top*/, int /*width*/, int /*height*/) override {}
     TRect BoundsRect() const override { return {}; }
     void SetAccessibleName(std::string_view /*name*/) override {}
-    std::string Caption() const override { return {}; }
+    std::string Caption() const override { return "Half-elf:"; }
     void SetCaption(std::string_view /*caption*/) override {}
     std::optional<TColor> Color() const override { return {}; }
     void SetColor(TColor /*color*/) override {}
@@ -64,6 +64,14 @@ TEST(TableLayout, RefusesEveryMisshapenTable) {
         fault(table);
         EXPECT_THROW(table.check_shape(), std::invalid_argument);
     }
+}
+
+TEST(TableLayout, NamesTheColumnEnteredAsItIsSaid) {
+    const TableLayout table = two_by_two();
+    EXPECT_EQ(table.entered_column(0), "Half elf column");  // a header label's caption, as said
+    EXPECT_EQ(table.entered_column(1), "Total column");     // a column's name
+    EXPECT_EQ(table.entered_column(2), "");
+    EXPECT_EQ(table.entered_column(-1), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_label.h"
+#include "platform/qt/controls/qt_text.h"
 
 bool FormWindow::in_table() const {
     const auto* label = dynamic_cast<const QtLabel*>(QApplication::focusWidget());
@@ -33,6 +34,8 @@ void FormWindow::toggle_table_focus() {
         }
     }
     focus_cell(table_place_.row, table_place_.column);
+    // A screen reader reads the row it lands in, race first, but not the column.
+    announce(to_qstring(table_.entered_column(table_place_.column)));
 }
 
 void FormWindow::focus_cell(int row, int column) {
