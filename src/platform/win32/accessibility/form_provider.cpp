@@ -53,8 +53,16 @@ RECT united(RECT a, RECT b) {
     return both;
 }
 
+const OleFunctions& ole() {
+    return system_ole_functions();
+}
+
+BSTR bstr(const std::wstring& text) {
+    return ole().alloc_string_len(text.data(), static_cast<UINT>(text.size()));
+}
+
 void set_bstr(VARIANT& value, const std::wstring& text) {
-    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    value.bstrVal = bstr(text);
     if (value.bstrVal != nullptr) value.vt = VT_BSTR;
 }
 
@@ -152,7 +160,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* out) override {
         if (out == nullptr) return E_POINTER;
-        VariantInit(out);
+        out->vt = VT_EMPTY;
         if (!available()) return not_available;
         return guarded([&] {
             property_value(property, *out);
@@ -209,11 +217,11 @@ public:
         // The root's is its window's, which the host element gives.
         if (part_ == Part::root) return S_OK;
         const int id[] = {UiaAppendRuntimeId, runtime_number()};
-        SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, 2);
+        SAFEARRAY* array = ole().create_vector(VT_I4, 0, 2);
         if (array == nullptr) return E_OUTOFMEMORY;
         for (LONG i = 0; i < 2; ++i) {
             int value = id[i];
-            SafeArrayPutElement(array, &i, &value);
+            ole().put_element(array, &i, &value);
         }
         *out = array;
         return S_OK;
@@ -528,20 +536,19 @@ private:
         if (!available()) return not_available;
         return guarded([&] {
             const std::vector<FormElement*> made = make_all();
-            SAFEARRAY* array =
-                SafeArrayCreateVector(VT_UNKNOWN, 0, static_cast<ULONG>(made.size()));
+            SAFEARRAY* array = ole().create_vector(VT_UNKNOWN, 0, static_cast<ULONG>(made.size()));
             HRESULT result = array != nullptr ? S_OK : E_OUTOFMEMORY;
             for (std::size_t i = 0; i < made.size(); ++i) {
                 auto index = static_cast<LONG>(i);
                 if (SUCCEEDED(result)) {
-                    result = SafeArrayPutElement(
+                    result = ole().put_element(
                         array, &index,
                         static_cast<IUnknown*>(static_cast<IRawElementProviderSimple*>(made[i])));
                 }
                 made[i]->Release();  // the array holds its own
             }
             if (FAILED(result)) {
-                if (array != nullptr) SafeArrayDestroy(array);
+                if (array != nullptr) ole().destroy_array(array);
                 return result;
             }
             *out = array;
@@ -584,14 +591,14 @@ void FormProvider::announce(const std::wstring& message) {
         uia_.raise_automation_event(live, UIA_LiveRegionChangedEventId);
     }
     if (uia_.raise_notification_event != nullptr) {
-        BSTR text = SysAllocStringLen(message.data(), static_cast<UINT>(message.size()));
-        BSTR activity = SysAllocString(L"SumResult");
+        BSTR text = bstr(message);
+        BSTR activity = bstr(L"SumResult");
         if (text != nullptr && activity != nullptr) {
             uia_.raise_notification_event(live, uia_notification_action_completed,
                                           uia_notification_most_recent, text, activity);
         }
-        SysFreeString(text);
-        SysFreeString(activity);
+        ole().free_string(text);
+        ole().free_string(activity);
     }
     live->Release();
 }
@@ -613,7 +620,8 @@ void FormProvider::disconnect() {
 
 std::unique_ptr<FormAutomation> make_form_automation(FormWindow& form) {
     const UiaFunctions& uia = system_uia_functions();
-    if (uia.return_raw_element_provider == nullptr) return nullptr;
+    if (uia.return_raw_element_provider == nullptr || !system_ole_functions().complete())
+        return nullptr;
     return std::make_unique<FormProvider>(form, uia);
 }
 

@@ -29,3 +29,18 @@ const UiaFunctions& system_uia_functions() {
     }();
     return functions;
 }
+
+const OleFunctions& system_ole_functions() {
+    static const OleFunctions functions = [] {
+        OleFunctions found;
+        HMODULE automation = LoadLibraryExW(L"OleAut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (automation == nullptr) return found;
+        look_up(automation, "SysAllocStringLen", found.alloc_string_len);
+        look_up(automation, "SysFreeString", found.free_string);
+        look_up(automation, "SafeArrayCreateVector", found.create_vector);
+        look_up(automation, "SafeArrayPutElement", found.put_element);
+        look_up(automation, "SafeArrayDestroy", found.destroy_array);
+        return found;
+    }();
+    return functions;
+}

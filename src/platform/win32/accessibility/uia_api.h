@@ -96,3 +96,22 @@ struct UiaFunctions {
 
 // The system's, loaded from its own folder at the first call; all null without the library.
 const UiaFunctions& system_uia_functions();
+
+// The OLE Automation functions the elements use (strings and arrays), from OleAut32.dll, which
+// UIAutomationCore loads anyway: looked up rather than imported, so that a start without a
+// client loads neither.
+struct OleFunctions {
+    BSTR(WINAPI* alloc_string_len)(const OLECHAR* text, UINT length) = nullptr;
+    void(WINAPI* free_string)(BSTR text) = nullptr;
+    SAFEARRAY*(WINAPI* create_vector)(VARTYPE type, LONG low, ULONG count) = nullptr;
+    HRESULT(WINAPI* put_element)(SAFEARRAY* array, LONG* index, void* value) = nullptr;
+    HRESULT(WINAPI* destroy_array)(SAFEARRAY* array) = nullptr;
+
+    bool complete() const {
+        return alloc_string_len != nullptr && free_string != nullptr && create_vector != nullptr &&
+               put_element != nullptr && destroy_array != nullptr;
+    }
+};
+
+// The system's, loaded at the first call.
+const OleFunctions& system_ole_functions();
