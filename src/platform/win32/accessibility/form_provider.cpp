@@ -440,8 +440,12 @@ private:
         }
     }
 
+    // A cell is named by the number it shows: its headers say what it is (the name the form
+    // gives it, "Barbarian STR", is for MSAA, which knows no table). A header by its name for
+    // the ear where it has one ("Half elf").
     std::wstring name() const {
         if (part_ == Part::live_region) return shared().announcement;
+        if (part_ == Part::cell) return widen(label()->Caption());
         if (const TLabel* control = label()) return name_of(control);
         if (part_ == Part::column_header)
             return widen(table().column_headers[static_cast<std::size_t>(column_)].name);

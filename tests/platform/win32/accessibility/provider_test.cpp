@@ -106,6 +106,8 @@ struct Sheet {
             }
         }
         table.cells = cells;
+        // What MSAA reads, which knows no table; UI Automation's cell shows its number.
+        cells[0][0]->SetAccessibleName("Elf STR");
         cells[1][2]->SetAccessibleDescription("Cheapest");
         for (std::size_t i = 0; i < attributes.size(); ++i)
             attributes[i]->SetBounds(60 + 40 * static_cast<int>(i), 10, 30, 13);
