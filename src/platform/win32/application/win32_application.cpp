@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/error_text.h"
+#include "platform/win32/accessibility/form_provider.h"
 #include "platform/win32/application/app_title.h"
 #include "platform/win32/application/show_command.h"
 #include "platform/win32/controls/dpi.h"
@@ -168,5 +169,7 @@ void Win32Application::show_error(const std::string& title, const std::string& t
 }
 
 std::unique_ptr<ApplicationPlatform> make_application_platform(int& /*argc*/, char** /*argv*/) {
+    // Forms answer UI Automation with a provider of their own, made when a client first asks.
+    install_form_automation();
     return std::make_unique<Win32Application>();
 }

@@ -13,6 +13,7 @@
 #include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
 #include "platform/win32/controls/dpi.h"
+#include "platform/win32/controls/form_automation.h"
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_button.h"
 #include "platform/win32/controls/win32_edit.h"
@@ -204,7 +205,11 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CLOSE:
             DestroyWindow(hwnd_);
             return 0;
+        case WM_GETOBJECT:
+            if (const auto answer = answer_automation(wparam, lparam)) return *answer;
+            break;
         case WM_DESTROY:
+            automation_window_destroyed();
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY: {
@@ -695,9 +700,10 @@ void TForm::Loaded() {
     window_->loaded();
 }
 
-// Windows' system controls give a screen reader no way to hear a message without moving the
-// focus short of UI Automation's notification events, which need a provider of our own.
-void TForm::Announce(std::string_view /*message*/) {}
+// Through the form's UI Automation, once a client has asked for it.
+void TForm::Announce(std::string_view message) {
+    window_->announce(widen(message));
+}
 
 void TForm::SetAccessibleTable(TableLayout table) {
     table.check_shape();

@@ -30,6 +30,7 @@
 #include "platform/core/t_controls.h"
 #include "platform/core/table_layout.h"
 
+class FormAutomation;
 class TPopupMenu;
 class Win32Control;
 
@@ -68,6 +69,12 @@ public:
     void set_popup_menu(Win32Control& control, TPopupMenu& menu);
     void loaded();
     void set_table_layout(TableLayout table) { table_ = std::move(table); }
+    const TableLayout& table_layout() const { return table_; }
+
+    // UI Automation (form_automation.h): made at a client's first request, which it answers.
+    std::optional<LRESULT> answer_automation(WPARAM wparam, LPARAM lparam);
+    FormAutomation* automation() const { return automation_.get(); }
+    void announce(const std::wstring& message);
 
     // Handles the message if it is one of the form's keys; the event loop asks first.
     bool pre_translate(MSG& message);
@@ -116,6 +123,7 @@ private:
     bool context_menu_key(const MSG& message);
     void on_activate(WPARAM wparam);
     void mark_default();
+    void automation_window_destroyed();
 
     HWND hwnd_ = nullptr;
     bool creation_tried_ = false;
@@ -146,4 +154,5 @@ private:
     std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
     std::wstring tooltip_text_;
     TableLayout table_;
+    std::unique_ptr<FormAutomation> automation_;
 };
