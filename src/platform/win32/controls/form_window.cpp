@@ -12,6 +12,7 @@
 #include "platform/core/scroll_into_view.h"
 #include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
+#include "platform/core/table_navigation.h"
 #include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_button.h"
@@ -518,7 +519,7 @@ LRESULT FormWindow::color_label(HDC dc, HWND label) {
     if (brush == brushes_.end()) {
         brush = brushes_.insert(brushes_.end(), {background, CreateSolidBrush(background)});
     }
-    SetTextColor(dc, RGB(0, 0, 0));
+    SetTextColor(dc, control->text_color());
     SetBkColor(dc, background);
     return reinterpret_cast<LRESULT>(brush->second);
 }
@@ -593,6 +594,7 @@ bool FormWindow::pre_translate(MSG& message) {
         create_tooltips();
     }
     if (context_menu_key(message)) return true;
+    if (table_key(message)) return true;
     if (message.message == WM_KEYDOWN && message.wParam >= 'A' && message.wParam <= 'Z') {
         const bool ctrl = key_down(VK_CONTROL);
         const bool shift = key_down(VK_SHIFT);
@@ -642,6 +644,95 @@ bool FormWindow::context_menu_key(const MSG& message) {
         show_popup_menu(focus, {-1, -1});
     }
     return true;
+}
+
+bool FormWindow::in_table() const {
+    const auto* label = dynamic_cast<const Win32Label*>(control_of(GetFocus()));
+    if (label == nullptr) return false;
+    const auto place = table_.place_of(label);
+    return place && place->column >= 0;
+}
+
+// F6 anywhere in the window; Escape, the arrows, Home and End on a cell. Tab and Shift+Tab on a
+// cell go on from the control the table was entered from: the dialog keys take them from there.
+bool FormWindow::table_key(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    const bool control = key_down(VK_CONTROL);
+    const bool plain = !control && !key_down(VK_SHIFT) && !key_down(VK_MENU);
+    if (message.wParam == VK_F6 && plain) {
+        toggle_table_focus();
+        return true;
+    }
+    if (!in_table()) return false;
+    std::optional<TableKey> key;
+    switch (message.wParam) {
+        case VK_ESCAPE:
+            if (!plain) return false;
+            toggle_table_focus();
+            return true;
+        case VK_TAB:
+            if (before_table_ != nullptr && IsWindow(before_table_)) SetFocus(before_table_);
+            return false;
+        case VK_LEFT:
+            key = TableKey::left;
+            break;
+        case VK_RIGHT:
+            key = TableKey::right;
+            break;
+        case VK_UP:
+            key = TableKey::up;
+            break;
+        case VK_DOWN:
+            key = TableKey::down;
+            break;
+        case VK_HOME:
+            key = TableKey::home;
+            break;
+        case VK_END:
+            key = TableKey::end;
+            break;
+        default:
+            return false;
+    }
+    if (key_down(VK_SHIFT) || key_down(VK_MENU)) return false;
+    const std::optional<TableMove> move = table_move_for(*key, control);
+    if (!move) return false;
+    focus_cell(moved_in_table(table_.row_count(), table_.column_count(), table_place_, *move));
+    return true;
+}
+
+void FormWindow::toggle_table_focus() {
+    if (table_.cells.empty() || table_.column_headers.empty()) return;
+    if (in_table()) {
+        if (before_table_ != nullptr && IsWindow(before_table_)) SetFocus(before_table_);
+        return;
+    }
+    before_table_ = GetFocus();
+    std::optional<TableLayout::Place> selected;
+    if (selection_since_visit_) {
+        // A new result: its selected cell, the cheapest total, rather than the cell last left.
+        selection_since_visit_ = false;
+        for (std::size_t row = 0; row < table_.cells.size(); ++row) {
+            for (std::size_t column = 0; column < table_.cells[row].size(); ++column) {
+                if (table_.cells[row][column]->Selected()) {
+                    selected = {static_cast<int>(row), static_cast<int>(column)};
+                }
+            }
+        }
+    }
+    focus_cell(
+        table_entry_place(table_.row_count(), table_.column_count(), selected, table_place_));
+}
+
+void FormWindow::focus_cell(TableLayout::Place place) {
+    table_place_ = clamped_to_table(table_.row_count(), table_.column_count(), place);
+    auto* cell =
+        dynamic_cast<Win32Control*>(table_.cells[static_cast<std::size_t>(table_place_.row)]
+                                                [static_cast<std::size_t>(table_place_.column)]);
+    if (cell == nullptr || cell->handle() == nullptr) return;
+    // Statics take the focus only when given it, and tell nothing of it: scrolled here.
+    SetFocus(cell->handle());
+    scroll_into_view(cell->handle());
 }
 
 // The focused push button is the default one, and no other is.
