@@ -17,9 +17,9 @@ constexpr int columns = 8;
 TEST(MovedInTable, StepsAndStopsAtTheEdges) {
     const struct {
         const char* what = "";
-        TableLayout::Place from;
+        TableLayout::Place from{0, 0};
         TableMove move = TableMove::left;
-        TableLayout::Place to;
+        TableLayout::Place to{0, 0};
     } cases[] = {
         {"left", {2, 3}, TableMove::left, {2, 2}},
         {"right", {2, 3}, TableMove::right, {2, 4}},
@@ -78,7 +78,7 @@ TEST(TableEntryPlace, SelectionSinceTheVisitThenTheCellLeftThenTheFirst) {
         const char* what = "";
         std::optional<TableLayout::Place> selected;
         std::optional<TableLayout::Place> last_left;
-        TableLayout::Place to;
+        TableLayout::Place to{0, 0};
     } cases[] = {
         {"first visit, nothing selected", std::nullopt, std::nullopt, {0, 0}},
         {"first visit after a result", TableLayout::Place{2, 6}, std::nullopt, {2, 6}},
