@@ -5,8 +5,8 @@
 //
 //   korvane_driver KORVANE.EXE SCENARIO [SCREENSHOT_FOLDER]
 //   korvane_driver SETUP.EXE install
-// Scenarios: window, keys, show-states, small-screen, dpi-144, command-line, install. Exit code 0
-// when all checks pass; each failed check is printed.
+// Scenarios: window, keys, table-keys, show-states, small-screen, dpi-144, command-line, install.
+// Exit code 0 when all checks pass; each failed check is printed.
 
 #include <windows.h>
 
@@ -850,6 +850,130 @@ void scenario_keys(const std::wstring& exe, const std::wstring& shots) {
     check(code && *code == 0, "the program ends with exit code 0");
 }
 
+// The table from the keyboard: F6 into it and back, the arrow keys, Home and End from cell to
+// cell, Escape back, the focused cell framed, and its menu from the keyboard.
+void scenario_table_keys(const std::wstring& exe, const std::wstring& shots) {
+    Program program(exe, L"");
+    if (program.window == nullptr) return;
+    activate(program.window);
+    const Form form(program.window);
+    HWND str = form.at(100, 20);
+    HWND sum = form.at(400, 20);
+    const auto where = [&](HWND focus) {
+        RECT rect{};
+        GetWindowRect(focus, &rect);
+        MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&rect), 2);
+        return narrow(class_of(focus)) + " \"" + narrow(text_of(focus)) + "\" at " +
+               std::to_string(rect.left) + ", " + std::to_string(rect.top);
+    };
+    const auto focus_comes_to = [&](HWND control) {
+        return wait_for([&] { return program.focus() == control; }, 2000);
+    };
+    constexpr COLORREF black = RGB(0, 0, 0);
+    constexpr COLORREF white = RGB(255, 255, 255);
+    constexpr COLORREF lime_green = RGB(0, 255, 0);
+    // Two pixels of black on every edge, the cell's own colour just inside.
+    const auto framed = [&](HWND cell, COLORREF inside) {
+        return wait_for(
+            [&] {
+                RECT rect{};
+                GetWindowRect(cell, &rect);
+                const int right = rect.right - rect.left - 1;
+                const int bottom = rect.bottom - rect.top - 1;
+                const int middle = bottom / 2;
+                return screen_pixel(cell, 0, middle) == black &&
+                       screen_pixel(cell, 1, middle) == black &&
+                       screen_pixel(cell, right, middle) == black &&
+                       screen_pixel(cell, right - 1, middle) == black &&
+                       screen_pixel(cell, right / 2, 0) == black &&
+                       screen_pixel(cell, right / 2, bottom - 1) == black &&
+                       screen_pixel(cell, 2, 2) == inside;
+            },
+            2000);
+    };
+    const auto unframed = [&](HWND cell, COLORREF background) {
+        return wait_for(
+            [&] {
+                return screen_pixel(cell, 0, 2) == background &&
+                       screen_pixel(cell, 1, 1) == background;
+            },
+            2000);
+    };
+
+    step("F6 after a SUM lands on the cheapest total");
+    check(wait_for([&] { return program.focus() == str; }, 5000), "STR has the focus");
+    SetWindowTextW(str, L"4");
+    click(sum);
+    wait_for([&] { return lime_rows(form) == std::vector<int>{7}; }, 3000);
+    check(lime_rows(form) == std::vector<int>{7}, "STR 4: Troll's total is lime");
+    HWND total = form.at(400, row_tops[7]);
+    key(VK_F6);
+    check(focus_comes_to(total), "F6 moves the focus to the lime total: " + where(program.focus()));
+    check(framed(total, lime_green), "which shows a black frame 2 px wide, lime within");
+    screenshot(program.window, shots, L"table-focus-total");
+
+    step("the arrow keys, Home and End move it");
+    HWND cha_cell = form.at(350, row_tops[7]);
+    key(VK_LEFT);
+    check(focus_comes_to(cha_cell), "Left: CHA's cell: " + where(program.focus()));
+    check(framed(cha_cell, white) && unframed(total, lime_green),
+          "the frame moves with it, onto the white cell");
+    screenshot(program.window, shots, L"table-focus-cell");
+    key(VK_UP);
+    check(focus_comes_to(form.at(350, row_tops[6])),
+          "Up: the cell above: " + where(program.focus()));
+    key(VK_HOME);
+    check(focus_comes_to(form.at(100, row_tops[6])),
+          "Home: the row's first cell: " + where(program.focus()));
+    key(VK_END, false, true);
+    check(focus_comes_to(total), "Ctrl+End: the table's last cell: " + where(program.focus()));
+    key(VK_DOWN);
+    key(VK_RIGHT);
+    check(program.focus() == total, "Down and Right stop at the edge: " + where(program.focus()));
+    key(VK_HOME, false, true);
+    HWND first = form.at(100, row_tops[0]);
+    check(focus_comes_to(first), "Ctrl+Home: the table's first cell: " + where(program.focus()));
+    key(VK_UP);
+    key(VK_LEFT);
+    check(program.focus() == first, "Up and Left stop at the edge: " + where(program.focus()));
+
+    step("Escape and F6 go back to the control the keyboard came from");
+    key(VK_ESCAPE);
+    check(focus_comes_to(sum), "Escape: back on SUM: " + where(program.focus()));
+    check(unframed(first, white), "and no cell is framed");
+    key(VK_F6);
+    check(focus_comes_to(first), "F6 again: the cell last left: " + where(program.focus()));
+    key(VK_F6);
+    check(focus_comes_to(sum), "F6: back on SUM: " + where(program.focus()));
+
+    step("Shift+F10 and Enter copy the focused cell");
+    key(VK_F6);
+    key(VK_END, false, true);
+    check(focus_comes_to(total), "Troll's total: " + where(program.focus()));
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    key(VK_F10, true);
+    HWND menu = open_menu(program);
+    check(menu != nullptr, "Shift+F10 opens the cell's menu");
+    screenshot(menu, shots, L"cell-menu-shift-f10");
+    key(VK_RETURN);
+    check(wait_for([&] { return clipboard_text() == L"12"; }, 3000),
+          "Enter chooses Copy, highlighted: the clipboard holds Troll's 12: " +
+              narrow(clipboard_text()));
+    check(focus_comes_to(total), "the focus back on the total: " + where(program.focus()));
+
+    step("Tab goes on from the control the keyboard came from");
+    key(VK_TAB);
+    check(focus_comes_to(str), "Tab from the cell: on from SUM to STR: " + where(program.focus()));
+
+    step("close");
+    PostMessageW(program.window, WM_CLOSE, 0, 0);
+    const auto code = program.exit_code();
+    check(code && *code == 0, "the program ends with exit code 0");
+}
+
 void scenario_show_states(const std::wstring& exe) {
     {
         step("-iconic");
@@ -1270,6 +1394,8 @@ int wmain(int argc, wchar_t** argv) {
         scenario_window(exe, shots);
     } else if (scenario == L"keys") {
         scenario_keys(exe, shots);
+    } else if (scenario == L"table-keys") {
+        scenario_table_keys(exe, shots);
     } else if (scenario == L"show-states") {
         scenario_show_states(exe);
     } else if (scenario == L"small-screen") {

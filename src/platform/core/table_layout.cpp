@@ -30,3 +30,14 @@ std::string TableLayout::entered_column(int column) const {
         header.control != nullptr ? spoken_caption(header.control->Caption()) : header.name;
     return name + " column";
 }
+
+std::optional<TableLayout::Place> TableLayout::selected_place() const {
+    std::optional<Place> selected;
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        for (std::size_t column = 0; column < cells[row].size(); ++column) {
+            if (cells[row][column]->Selected())
+                selected = Place{static_cast<int>(row), static_cast<int>(column)};
+        }
+    }
+    return selected;
+}

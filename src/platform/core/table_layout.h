@@ -48,4 +48,7 @@ struct TableLayout {
         }
         return std::nullopt;
     }
+
+    // Where the selected cell stands (the last, should there be several), if one is.
+    std::optional<Place> selected_place() const;
 };

@@ -9,8 +9,10 @@
 
 namespace {
 
-// The table only holds its labels: they need not do anything.
+// The table only holds its labels: they need do nothing but say whether they are selected.
 struct InertLabel final : TLabel {
+    bool selected = false;
+
     void SetName(std::string_view /*name*/) override {}
     void SetBounds(int /*left*/, int /*top*/, int /*width*/, int /*height*/) override {}
     TRect BoundsRect() const override { return {}; }
@@ -23,8 +25,8 @@ struct InertLabel final : TLabel {
     void SetAutoSize(bool /*auto_size*/) override {}
     void SetBold(bool /*bold*/) override {}
     int TextWidth() const override { return 0; }
-    void SetSelected(bool /*selected*/) override {}
-    bool Selected() const override { return false; }
+    void SetSelected(bool now) override { selected = now; }
+    bool Selected() const override { return selected; }
     std::string AccessibleDescription() const override { return {}; }
     void SetAccessibleDescription(std::string_view /*description*/) override {}
 };
@@ -64,6 +66,18 @@ TEST(TableLayout, RefusesEveryMisshapenTable) {
         fault(table);
         EXPECT_THROW(table.check_shape(), std::invalid_argument);
     }
+}
+
+TEST(TableLayout, FindsTheSelectedCell) {
+    const TableLayout table = two_by_two();
+    EXPECT_EQ(table.selected_place(), std::nullopt);
+    table.cells[1][1]->SetSelected(true);
+    EXPECT_EQ(table.selected_place(), (TableLayout::Place{1, 1}));
+    table.cells[0][1]->SetSelected(true);  // two at once: the last in row order
+    EXPECT_EQ(table.selected_place(), (TableLayout::Place{1, 1}));
+    table.cells[1][1]->SetSelected(false);
+    EXPECT_EQ(table.selected_place(), (TableLayout::Place{0, 1}));
+    table.cells[0][1]->SetSelected(false);
 }
 
 TEST(TableLayout, NamesTheColumnEnteredAsItIsSaid) {

@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <algorithm>
+#include <optional>
 
+#include "platform/core/table_navigation.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_label.h"
 #include "platform/qt/controls/qt_text.h"
@@ -22,62 +23,56 @@ void FormWindow::toggle_table_focus() {
         return;
     }
     before_table_ = QApplication::focusWidget();
-    if (selection_since_visit_) {
-        // A new result: its selected cell, the cheapest total, rather than the cell last left.
-        selection_since_visit_ = false;
-        for (std::size_t row = 0; row < table_.cells.size(); ++row) {
-            for (std::size_t column = 0; column < table_.cells[row].size(); ++column) {
-                if (table_.cells[row][column]->Selected()) {
-                    table_place_ = {static_cast<int>(row), static_cast<int>(column)};
-                }
-            }
-        }
-    }
-    focus_cell(table_place_.row, table_place_.column);
+    // A new result: its selected cell, the cheapest total, rather than the cell last left.
+    const std::optional<TableLayout::Place> selected =
+        selection_since_visit_ ? table_.selected_place() : std::nullopt;
+    selection_since_visit_ = false;
+    const TableLayout::Place to =
+        table_entry_place(table_.row_count(), table_.column_count(), selected, table_place_);
+    focus_cell(to.row, to.column);
     // A screen reader reads the row it lands in, race first, but not the column.
     announce(to_qstring(table_.entered_column(table_place_.column)));
 }
 
 void FormWindow::focus_cell(int row, int column) {
-    row = std::clamp(row, 0, table_.row_count() - 1);
-    column = std::clamp(column, 0, table_.column_count() - 1);
-    table_place_ = {row, column};
+    table_place_ = clamped_to_table(table_.row_count(), table_.column_count(), {row, column});
     // Cells stay out of the tab order and the mouse's reach; only this gives them the focus.
-    widget_of(table_.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+    widget_of(table_.cells[static_cast<std::size_t>(table_place_.row)]
+                          [static_cast<std::size_t>(table_place_.column)])
         ->setFocus(Qt::OtherFocusReason);
 }
 
 bool FormWindow::move_in_table(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    const bool whole_table = modifiers == Qt::ControlModifier;
-    if (modifiers != Qt::NoModifier && !whole_table) return false;
-    const auto [row, column] = table_place_;
-    const int last_row = table_.row_count() - 1;
-    const int last_column = table_.column_count() - 1;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !control) return false;
+    std::optional<TableKey> table_key;
     switch (key.key()) {
-        case Qt::Key_Up:
-            if (whole_table) return false;
-            focus_cell(row - 1, column);
-            return true;
-        case Qt::Key_Down:
-            if (whole_table) return false;
-            focus_cell(row + 1, column);
-            return true;
         case Qt::Key_Left:
-            if (whole_table) return false;
-            focus_cell(row, column - 1);
-            return true;
+            table_key = TableKey::left;
+            break;
         case Qt::Key_Right:
-            if (whole_table) return false;
-            focus_cell(row, column + 1);
-            return true;
+            table_key = TableKey::right;
+            break;
+        case Qt::Key_Up:
+            table_key = TableKey::up;
+            break;
+        case Qt::Key_Down:
+            table_key = TableKey::down;
+            break;
         case Qt::Key_Home:
-            focus_cell(whole_table ? 0 : row, 0);
-            return true;
+            table_key = TableKey::home;
+            break;
         case Qt::Key_End:
-            focus_cell(whole_table ? last_row : row, last_column);
-            return true;
+            table_key = TableKey::end;
+            break;
         default:
             return false;
     }
+    const std::optional<TableMove> move = table_move_for(*table_key, control);
+    if (!move) return false;
+    const TableLayout::Place to =
+        moved_in_table(table_.row_count(), table_.column_count(), table_place_, *move);
+    focus_cell(to.row, to.column);
+    return true;
 }

@@ -1,3 +1,8 @@
+// The form's window itself: made and destroyed, its messages, frame, tab order and activation.
+// Its fonts and scaling, scrolling, labels (colours and tooltips), menus and keys have files of
+// their own (form_scaling.cpp, form_scrolling.cpp, form_labels.cpp, form_menus.cpp,
+// form_keys.cpp); TForm's members on it are in t_form.cpp.
+
 #include "platform/win32/controls/form_window.h"
 
 #include <commctrl.h>
@@ -12,8 +17,10 @@
 #include "platform/core/scroll_into_view.h"
 #include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
+#include "platform/core/table_navigation.h"
 #include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/form_automation.h"
+#include "platform/win32/controls/form_window_parts.h"
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_button.h"
 #include "platform/win32/controls/win32_edit.h"
@@ -22,11 +29,6 @@
 namespace {
 
 constexpr const wchar_t* form_class = L"KorvaneForm";
-constexpr const wchar_t* window_face = L"MS Sans Serif";
-
-HINSTANCE instance() {
-    return GetModuleHandleW(nullptr);
-}
 
 void register_form_class() {
     static const bool registered = [] {
@@ -43,25 +45,6 @@ void register_form_class() {
         return RegisterClassExW(&window_class) != 0;
     }();
     (void)registered;
-}
-
-HFONT make_font(int pixels, bool bold) {
-    LOGFONTW font{};
-    font.lfHeight = -pixels;
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(font.lfFaceName, window_face, LF_FACESIZE - 1);
-    return CreateFontIndirectW(&font);
-}
-
-// Windows passes handles and structures in a message's integer parameters.
-template <class Pointer, class Parameter>
-Pointer pointer_in(Parameter value) {
-    return reinterpret_cast<Pointer>(value);  // NOLINT(performance-no-int-to-ptr)
-}
-
-bool key_down(int key) {
-    return GetKeyState(key) < 0;
 }
 
 }  // namespace
@@ -253,61 +236,6 @@ void FormWindow::set_tab_order(Win32Control& control, int tab_order) {
     tab_order_.emplace_back(tab_order, &control);
 }
 
-void FormWindow::set_popup_menu(Win32Control& control, TPopupMenu& menu) {
-    popup_menus_.emplace_back(&control, &menu);
-}
-
-// The window font for `dpi`, and its line height. Once the form is loaded, the line height
-// sets the scale of the places, and the headers' bold font is the window font's size in whole
-// points times that scale.
-void FormWindow::make_fonts(int dpi) {
-    dpi_ = dpi;
-    const int pixels = MulDiv(TForm::designed_font_pixels, dpi, TForm::designed_dpi);
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = make_font(pixels, false);
-    HDC dc = measure_dc_;
-    HGDIOBJ previous = SelectObject(dc, font_);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    line_height_ = metrics.tmHeight;
-    int bold_pixels = pixels;
-    if (loaded_ && line_height_ != TForm::designed_text_height) {
-        scale_ = static_cast<double>(line_height_) / TForm::designed_text_height;
-        header_points_ = header_points(pixels, dpi, scale_);
-        bold_pixels = MulDiv(header_points_, dpi, 72);
-    } else if (loaded_) {
-        scale_ = 1.0;
-    }
-    if (bold_font_ != nullptr) DeleteObject(bold_font_);
-    bold_font_ = make_font(bold_pixels, true);
-}
-
-void FormWindow::rescale(int dpi) {
-    make_fonts(dpi);
-    rescaling_ = true;
-    for (Win32Control* control : controls_) {
-        control->reposition();
-        control->fonts_changed();
-    }
-    rescaling_ = false;
-    update_scroll_bars();
-}
-
-SIZE FormWindow::text_size(const std::wstring& text, bool bold) const {
-    HDC dc = measure_dc_;
-    HGDIOBJ previous = SelectObject(dc, font(bold));
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    if (text.empty()) {
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        size.cy = metrics.tmHeight;
-    }
-    SelectObject(dc, previous);
-    return size;
-}
-
 // The window and its controls are made here, at their final places, texts and fonts, and in
 // their final order, while nothing is shown: the first frame is drawn once.
 void FormWindow::loaded() {
@@ -322,29 +250,6 @@ void FormWindow::loaded() {
     order_controls();
     update_scroll_bars();
     keep_on_screen();
-}
-
-// Tooltips are wanted once the mouse is over the window, not for the first frame.
-void FormWindow::create_tooltips() {
-    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
-    InitCommonControlsEx(&classes);
-    tooltip_ =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance(), nullptr);
-    // Without tooltips a cut number still shows in its cell; they are not asked for again.
-    if (tooltip_ == nullptr) return;
-    for (Win32Control* control : controls_) {
-        if (dynamic_cast<Win32Label*>(control) == nullptr) continue;
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = hwnd_;
-        if (control->handle() == nullptr) continue;
-        tool.uId = reinterpret_cast<UINT_PTR>(control->handle());
-        tool.lpszText = LPSTR_TEXTCALLBACKW;
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
 }
 
 // The order of the child windows is both the dialog keys' tab order and what screen readers
@@ -400,175 +305,12 @@ void FormWindow::keep_on_screen() {
     }
 }
 
-int FormWindow::wheel_pixels(int delta, int line_height, int& remainder) {
-    // A notch (WHEEL_DELTA) is three lines; upwards (positive) scrolls towards the top.
-    const int total = remainder - delta * 3 * line_height;
-    remainder = total % WHEEL_DELTA;
-    return total / WHEEL_DELTA;
-}
-
 POINT FormWindow::kept_on_screen(POINT place, SIZE size, RECT work_area) {
     const ScreenRect kept =
         ::kept_on_screen({place.x, place.y, size.cx, size.cy},
                          {work_area.left, work_area.top, work_area.right - work_area.left,
                           work_area.bottom - work_area.top});
     return {kept.left, kept.top};
-}
-
-void FormWindow::extent_changed() {
-    if (loaded_ && !rescaling_) update_scroll_bars();
-}
-
-// Scroll bars show where the client area is smaller than the controls' extent, and scroll them
-// all together.
-void FormWindow::update_scroll_bars() {
-    SIZE extent{0, 0};
-    for (const Win32Control* control : controls_) {
-        const TRect bounds = control->bounds();
-        extent.cx = std::max(extent.cx, static_cast<LONG>(bounds.left + bounds.width));
-        extent.cy = std::max(extent.cy, static_cast<LONG>(bounds.top + bounds.height));
-    }
-    extent_ = extent;
-    // Showing one bar can narrow the client area enough to need the other: the system sends
-    // WM_SIZE again, which comes back here.
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_RANGE | SIF_PAGE;
-    info.nMax = std::max(0L, extent.cx - 1);
-    info.nPage = static_cast<UINT>(client.right);
-    SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
-    info.nMax = std::max(0L, extent.cy - 1);
-    info.nPage = static_cast<UINT>(client.bottom);
-    SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
-    scroll_to(scroll_);
-}
-
-void FormWindow::scroll_to(POINT position) {
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    position.x = std::clamp(position.x, 0L, std::max(0L, extent_.cx - client.right));
-    position.y = std::clamp(position.y, 0L, std::max(0L, extent_.cy - client.bottom));
-    if (position.x == scroll_.x && position.y == scroll_.y) return;
-    const int dx = static_cast<int>(scroll_.x - position.x);
-    const int dy = static_cast<int>(scroll_.y - position.y);
-    scroll_ = position;
-    ScrollWindowEx(hwnd_, dx, dy, nullptr, nullptr, nullptr, nullptr,
-                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-    SetScrollPos(hwnd_, SB_HORZ, static_cast<int>(position.x), TRUE);
-    SetScrollPos(hwnd_, SB_VERT, static_cast<int>(position.y), TRUE);
-}
-
-void FormWindow::on_scroll(int bar, WORD request) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    GetScrollInfo(hwnd_, bar, &info);
-    int position = info.nPos;
-    const int page = static_cast<int>(info.nPage);
-    switch (request) {
-        case SB_LINEUP:
-            position -= line_height_;
-            break;
-        case SB_LINEDOWN:
-            position += line_height_;
-            break;
-        case SB_PAGEUP:
-            position -= page;
-            break;
-        case SB_PAGEDOWN:
-            position += page;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            position = info.nTrackPos;
-            break;
-        case SB_TOP:
-            position = 0;
-            break;
-        case SB_BOTTOM:
-            position = info.nMax;
-            break;
-        default:
-            return;
-    }
-    scroll_to(bar == SB_HORZ ? POINT{position, scroll_.y} : POINT{scroll_.x, position});
-}
-
-// A control that takes the focus while partly hidden scrolls fully into view, by the platform
-// core's rule; the client area excludes the scroll bars.
-void FormWindow::scroll_into_view(HWND control) {
-    const Win32Control* focused = control_of(control);
-    if (focused == nullptr) return;
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    const ScrollPosition to = scrolled_into_view(
-        {static_cast<int>(scroll_.x), static_cast<int>(scroll_.y)}, static_cast<int>(client.right),
-        static_cast<int>(client.bottom), focused->bounds());
-    scroll_to({to.x, to.y});
-}
-
-// Every label is opaque: its own colour (white, lime) with black text, or the window's.
-LRESULT FormWindow::color_label(HDC dc, HWND label) {
-    const auto* control = dynamic_cast<Win32Label*>(control_of(label));
-    const std::optional<TColor> color = control != nullptr ? control->Color() : std::nullopt;
-    if (!color) {
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    const COLORREF background = RGB(color->red, color->green, color->blue);
-    auto brush = std::ranges::find(brushes_, background, &std::pair<COLORREF, HBRUSH>::first);
-    if (brush == brushes_.end()) {
-        brush = brushes_.insert(brushes_.end(), {background, CreateSolidBrush(background)});
-    }
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, background);
-    return reinterpret_cast<LRESULT>(brush->second);
-}
-
-void FormWindow::show_popup_menu(HWND control, POINT at) {
-    const auto found = std::ranges::find_if(
-        popup_menus_, [control](const auto& entry) { return entry.first->handle() == control; });
-    if (found == popup_menus_.end()) return;
-    TPopupMenu& menu = *found->second;
-    const bool from_keyboard = at.x == -1 && at.y == -1;
-    if (from_keyboard) {
-        // At the control's bottom left, below it.
-        RECT bounds{};
-        GetWindowRect(control, &bounds);
-        at = {bounds.left, bounds.bottom};
-    }
-    HMENU shown = CreatePopupMenu();
-    for (std::size_t i = 0; i < menu.Items().size(); ++i) {
-        const TMenuItem& item = *menu.Items()[i];
-        std::wstring caption = widen(item.Caption);
-        if (!item.ShortCut.empty()) {
-            caption += L'\t' + widen(shortcut_label(item.ShortCut));
-        }
-        AppendMenuW(shown, MF_STRING, i + 1, caption.c_str());
-    }
-    // From the keyboard, its first item highlighted (context_menu_key).
-    if (from_keyboard) PostMessageW(hwnd_, WM_KEYDOWN, VK_DOWN, 0);
-    const int chosen = static_cast<int>(TrackPopupMenu(
-        shown, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
-    DestroyMenu(shown);
-    if (chosen <= 0) return;
-    TMenuItem* item = menu.Items()[static_cast<std::size_t>(chosen - 1)].get();
-    menu.PopupComponent = dynamic_cast<TControl*>(control_of(control));
-    call_handler([item] { item->OnClick(item); });
-    menu.PopupComponent = nullptr;
-}
-
-// Only a caption cut by its box has a tooltip: the whole caption.
-void FormWindow::on_tooltip_text(NMTTDISPINFOW& info) {
-    const auto* label = dynamic_cast<Win32Label*>(control_of(pointer_in<HWND>(info.hdr.idFrom)));
-    info.szText[0] = L'\0';
-    info.lpszText = info.szText;
-    if (label == nullptr || !label->cut()) return;
-    tooltip_text_ = label->wide_caption();
-    info.lpszText = tooltip_text_.data();
 }
 
 // The first activation starts at the first control in tab order with its text selected, as if
@@ -591,121 +333,6 @@ void FormWindow::on_activate(WPARAM wparam) {
     SetFocus(last_focus_ != nullptr && IsWindow(last_focus_) ? last_focus_ : hwnd_);
 }
 
-bool FormWindow::pre_translate(MSG& message) {
-    if (hwnd_ == nullptr || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))) return false;
-    if (!tooltips_tried_ && message.message == WM_MOUSEMOVE) {
-        tooltips_tried_ = true;
-        create_tooltips();
-    }
-    if (context_menu_key(message)) return true;
-    if (message.message == WM_KEYDOWN && message.wParam >= 'A' && message.wParam <= 'Z') {
-        const bool ctrl = key_down(VK_CONTROL);
-        const bool shift = key_down(VK_SHIFT);
-        std::vector<TPopupMenu*> seen;
-        for (const auto& [control, menu] : popup_menus_) {
-            if (std::ranges::find(seen, menu) != seen.end()) continue;
-            seen.push_back(menu);
-            for (const auto& item : menu->Items()) {
-                const TShortCut key = item->ShortCut;
-                if (key.empty() || static_cast<WPARAM>(key.key) != message.wParam ||
-                    key.ctrl != ctrl || key.shift != shift)
-                    continue;
-                TMenuItem* chosen = item.get();
-                call_handler([chosen] { chosen->OnClick(chosen); });
-                return true;
-            }
-        }
-    }
-    const bool handled = IsDialogMessageW(hwnd_, &message) != FALSE;
-    // The dialog keys set and clear the default style themselves as they move the focus.
-    if (handled && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) mark_default();
-    return handled;
-}
-
-// Shift+F10 and the Menu key open the focused control's context menu here rather than in the
-// system's default handling, which opens an entry's edit menu with no item highlighted: the
-// menu's own loop takes a Down key waiting in the queue as it starts, and highlights its first
-// item that can be chosen, so that Enter chooses it. A control without a menu (SUM) opens none.
-bool FormWindow::context_menu_key(const MSG& message) {
-    const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-    const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
-    const bool menu_key =
-        message.wParam == VK_APPS || (message.wParam == VK_F10 && key_down(VK_SHIFT));
-    if (up && context_key_down_ && (message.wParam == VK_APPS || message.wParam == VK_F10)) {
-        // Its release would open the menu again (the Menu key) or the window's menu (F10).
-        context_key_down_ = false;
-        return true;
-    }
-    if (!down || !menu_key) return false;
-    context_key_down_ = true;
-    HWND focus = GetFocus();
-    Win32Control* focused = control_of(focus);
-    if (dynamic_cast<Win32Edit*>(focused) != nullptr) {
-        PostMessageW(focus, WM_KEYDOWN, VK_DOWN, 0);
-        SendMessageW(focus, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), MAKELPARAM(-1, -1));
-    } else if (focused != nullptr) {
-        show_popup_menu(focus, {-1, -1});
-    }
-    return true;
-}
-
-// The focused push button is the default one, and no other is.
-void FormWindow::mark_default() {
-    HWND focus = GetFocus();
-    for (Win32Control* control : controls_) {
-        if (dynamic_cast<Win32Button*>(control) == nullptr || control->handle() == nullptr)
-            continue;
-        HWND button = control->handle();
-        const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
-        const LONG_PTR wanted = button == focus ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        if (kind != wanted) SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
-    }
-}
-
 // The form and its controls, on the window.
 
-TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
-
 TForm::~TForm() = default;
-
-void TForm::SetCaption(std::string_view caption) {
-    window_->set_caption(widen(caption));
-}
-
-void TForm::SetBounds(int left, int top, int width, int height) {
-    window_->set_frame({left, top, width, height});
-}
-
-TLabel* TForm::NewLabel() {
-    return window_->add<Win32Label>();
-}
-
-TEdit* TForm::NewEdit() {
-    return window_->add<Win32Edit>();
-}
-
-TButton* TForm::NewButton() {
-    return window_->add<Win32Button>();
-}
-
-void TForm::SetTabOrder(TControl& control, int tab_order) {
-    window_->set_tab_order(dynamic_cast<Win32Control&>(control), tab_order);
-}
-
-void TForm::SetPopupMenu(TControl& control, TPopupMenu& menu) {
-    window_->set_popup_menu(dynamic_cast<Win32Control&>(control), menu);
-}
-
-void TForm::Loaded() {
-    window_->loaded();
-}
-
-// Through the form's UI Automation, once a client has asked for it.
-void TForm::Announce(std::string_view message) {
-    window_->announce(widen(message));
-}
-
-void TForm::SetAccessibleTable(TableLayout table) {
-    table.check_shape();
-    window_->set_table_layout(std::move(table));
-}

@@ -13,6 +13,12 @@
 // Shift+F10 and the Menu key open the focused control's context menu (an entry's is the
 // system's edit menu) with its first item that can be chosen highlighted.
 //
+// The table of labels (TableLayout) takes the keyboard outside the tab order, as on Linux, by
+// the platform core's rules (table_navigation.h): F6 moves the focus to a cell, the arrow keys,
+// Home and End (with Ctrl, of the whole table) move it from cell to cell, F6 or Escape take it
+// back to the control it came from, and Tab and Shift+Tab go on from that control. The focused
+// cell shows a frame (Win32Label).
+//
 // The window and its controls are made once, when the form is loaded; a failure is kept, never
 // retried, and the application reports it. When the window is destroyed its handles and its
 // controls' are cleared: the system may give them to other windows.
@@ -75,6 +81,8 @@ public:
     std::optional<LRESULT> answer_automation(WPARAM wparam, LPARAM lparam);
     FormAutomation* automation() const { return automation_.get(); }
     void announce(const std::wstring& message);
+    // A label of the table has been selected: F6 goes there next.
+    void table_selection_made() { selection_since_visit_ = true; }
 
     // Handles the message if it is one of the form's keys; the event loop asks first.
     bool pre_translate(MSG& message);
@@ -124,6 +132,10 @@ private:
     void on_activate(WPARAM wparam);
     void mark_default();
     void automation_window_destroyed();
+    bool in_table() const;
+    bool table_key(const MSG& message);
+    void toggle_table_focus();
+    void focus_cell(TableLayout::Place place);
 
     HWND hwnd_ = nullptr;
     bool creation_tried_ = false;
@@ -155,4 +167,7 @@ private:
     std::wstring tooltip_text_;
     TableLayout table_;
     std::unique_ptr<FormAutomation> automation_;
+    HWND before_table_ = nullptr;  // where the focus was before it entered the table
+    TableLayout::Place table_place_{0, 0};
+    bool selection_since_visit_ = false;
 };

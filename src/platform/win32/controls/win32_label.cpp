@@ -1,5 +1,7 @@
 #include "platform/win32/controls/win32_label.h"
 
+#include <commctrl.h>
+
 #include "platform/core/control_measures.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/wide_text.h"
@@ -73,4 +75,66 @@ void Win32Label::adjust_bounds() {
     const TRect now = bounds();
     if (now.width == size.cx && now.height == size.cy) return;
     set_bounds({now.left, now.top, size.cx, size.cy});
+}
+
+void Win32Label::SetSelected(bool selected) {
+    selected_ = selected;
+    // A cell of the table chosen by a new result: the keyboard goes there when it next enters.
+    if (selected) form().table_selection_made();
+}
+
+COLORREF Win32Label::text_color() const {
+    return color_ ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// Only the form's table keys give a label the focus; it then shows a frame the system's static
+// control has none of.
+void Win32Label::made() {
+    SetWindowSubclass(handle(), &Win32Label::subclass_proc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Win32Label::subclass_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                           UINT_PTR /*id*/, DWORD_PTR data) noexcept {
+    const auto* label =
+        reinterpret_cast<const Win32Label*>(data);  // NOLINT(performance-no-int-to-ptr)
+    switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            break;
+        case WM_PAINT:
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            // The static control paints a new text at once, outside WM_PAINT: the frame after.
+            const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+            if (GetFocus() == hwnd) label->draw_focus_frame();
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &Win32Label::subclass_proc, 0);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+// Two pixels on the box's edges in the text's colour, which the background is chosen to set
+// off, so it shows wherever the text does, clear of the text's line in the middle.
+void Win32Label::draw_focus_frame() const {
+    constexpr int thickness = 2;
+    HWND hwnd = handle();
+    RECT box{};
+    GetClientRect(hwnd, &box);
+    HDC dc = GetDC(hwnd);
+    HBRUSH ink = CreateSolidBrush(text_color());
+    const RECT edges[] = {
+        {box.left, box.top, box.right, box.top + thickness},
+        {box.left, box.bottom - thickness, box.right, box.bottom},
+        {box.left, box.top, box.left + thickness, box.bottom},
+        {box.right - thickness, box.top, box.right, box.bottom},
+    };
+    for (const RECT& edge : edges) FillRect(dc, &edge, ink);
+    DeleteObject(ink);
+    ReleaseDC(hwnd, dc);
 }

@@ -24,7 +24,7 @@ public:
     void SetBold(bool bold) override;
     int TextWidth() const override;
 
-    void SetSelected(bool selected) override { selected_ = selected; }
+    void SetSelected(bool selected) override;
     bool Selected() const override { return selected_; }
     std::string AccessibleDescription() const override { return description_; }
     void SetAccessibleDescription(std::string_view description) override {
@@ -36,12 +36,19 @@ public:
     // The caption is wider than the box: the tooltip shows it whole.
     bool cut() const;
     const std::wstring& wide_caption() const { return set_text(); }
+    // The colour its text is drawn in, and its focus frame: black on a coloured label (white,
+    // lime), whatever the colour scheme, else the scheme's window text.
+    COLORREF text_color() const;
 
 protected:
     HFONT control_font() const override;
+    void made() override;
 
 private:
     void adjust_bounds();
+    static LRESULT CALLBACK subclass_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                          UINT_PTR id, DWORD_PTR data) noexcept;
+    void draw_focus_frame() const;
 
     std::optional<TColor> color_;
     std::string description_;
