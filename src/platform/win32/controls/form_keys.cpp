@@ -2,18 +2,11 @@
 // and back, and from cell to cell.
 
 #include <windows.h>
-// After windows.h, which they need.
-#include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
-#include "platform/core/control_measures.h"
 #include "platform/core/handler_boundary.h"
-#include "platform/core/scroll_into_view.h"
-#include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
 #include "platform/core/table_navigation.h"
 #include "platform/win32/controls/dpi.h"
@@ -21,7 +14,6 @@
 #include "platform/win32/controls/form_window_parts.h"
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_button.h"
-#include "platform/win32/controls/win32_edit.h"
 #include "platform/win32/controls/win32_label.h"
 
 bool FormWindow::pre_translate(MSG& message) {

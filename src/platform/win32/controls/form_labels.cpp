@@ -1,26 +1,15 @@
 // The labels' colours and their tooltips, which show a cut caption whole.
 
 #include <windows.h>
-// After windows.h, which they need.
+// After windows.h, which it needs.
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
-#include "platform/core/control_measures.h"
-#include "platform/core/handler_boundary.h"
-#include "platform/core/scroll_into_view.h"
-#include "platform/core/t_form.h"
-#include "platform/core/t_menus.h"
-#include "platform/core/table_navigation.h"
 #include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/form_window_parts.h"
-#include "platform/win32/controls/wide_text.h"
-#include "platform/win32/controls/win32_button.h"
-#include "platform/win32/controls/win32_edit.h"
 #include "platform/win32/controls/win32_label.h"
 
 // Tooltips are wanted once the mouse is over the window, not for the first frame.
