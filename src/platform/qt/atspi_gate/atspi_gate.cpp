@@ -54,8 +54,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/atspi_gate/atspi_bridge_faults.h"
 #include "platform/qt/accessibility/text_boundaries.h"
+#include "platform/qt/atspi_gate/atspi_bridge_faults.h"
 #include "platform/qt/controls/qt_version.h"
 
 namespace {

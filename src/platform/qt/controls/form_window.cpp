@@ -166,3 +166,9 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     // Keys the controls leave alone (Enter, Escape, Page Up...) do nothing, and never scroll.
     event->ignore();
 }
+
+// The form owns its window. Its destructor is the class's first virtual function, so TForm's
+// type information is emitted here, with the window whatever links the window links too.
+TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
+
+TForm::~TForm() = default;

@@ -8,10 +8,6 @@
 #include "platform/qt/controls/qt_label.h"
 #include "platform/qt/controls/qt_text.h"
 
-TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
-
-TForm::~TForm() = default;
-
 void TForm::SetCaption(std::string_view caption) {
     window_->setWindowTitle(to_qstring(caption));
 }

@@ -333,6 +333,8 @@ void FormWindow::on_activate(WPARAM wparam) {
     SetFocus(last_focus_ != nullptr && IsWindow(last_focus_) ? last_focus_ : hwnd_);
 }
 
-// The form and its controls, on the window.
+// The form owns its window. Its destructor is the class's first virtual function, so TForm's
+// type information is emitted here, with the window whatever links the window links too.
+TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
 
 TForm::~TForm() = default;

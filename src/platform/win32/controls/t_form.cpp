@@ -12,8 +12,6 @@
 #include "platform/win32/controls/win32_edit.h"
 #include "platform/win32/controls/win32_label.h"
 
-TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
-
 void TForm::SetCaption(std::string_view caption) {
     window_->set_caption(widen(caption));
 }
