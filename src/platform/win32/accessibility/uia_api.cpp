@@ -1,17 +1,6 @@
 #include "platform/win32/accessibility/uia_api.h"
 
-namespace {
-
-template <class Function>
-void look_up(HMODULE module, const char* name, Function& function) {
-    // GetProcAddress gives every function one type; the cast through a function pointer of no
-    // arguments is the documented way to give it its own.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-    function =
-        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-}  // namespace
+#include "platform/win32/controls/look_up.h"
 
 const UiaFunctions& system_uia_functions() {
     static const UiaFunctions functions = [] {

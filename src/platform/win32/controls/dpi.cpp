@@ -2,16 +2,9 @@
 
 #include <initializer_list>
 
-namespace {
+#include "platform/win32/controls/look_up.h"
 
-template <class Function>
-void look_up(HMODULE module, const char* name, Function& function) {
-    // GetProcAddress gives every function one type; the cast through a function pointer of no
-    // arguments is the documented way to give it its own.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-    function =
-        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
+namespace {
 
 UINT device_dpi() {
     HDC screen = GetDC(nullptr);
