@@ -227,7 +227,6 @@ private slots:
                 QCOMPARE(edit->text(), want.text);
                 QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
                 QCOMPARE(edit->hasFrame(), true);
-                QCOMPARE(edit->AutoSelect(), true);
             } else if (auto* button = dynamic_cast<QtButton*>(control)) {
                 QCOMPARE(button->text(), want.text);
                 QCOMPARE(button->isDefault(), false);

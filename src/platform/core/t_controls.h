@@ -63,13 +63,11 @@ public:
 
 // A single-line entry field: accepts any text, validates nothing while typing. It selects its
 // whole text when it gains the focus other than by a mouse click (AutoSelect) and hides its
-// selection while unfocused (HideSelection); both are always on here.
+// selection while unfocused (HideSelection): each platform's entry behaves so, always.
 class TEdit : public TControl {
 public:
     virtual std::string Text() const = 0;
     virtual void SetText(std::string_view text) = 0;
-    bool AutoSelect() const { return true; }
-    bool HideSelection() const { return true; }
 };
 
 // A push button, neither default nor cancel button: Enter or Space while it has the focus
@@ -79,8 +77,6 @@ class TButton : public TControl {
 public:
     virtual std::string Caption() const = 0;
     virtual void SetCaption(std::string_view caption) = 0;
-    bool Default() const { return false; }
-    bool Cancel() const { return false; }
 
     TNotifyEvent OnClick;
 };

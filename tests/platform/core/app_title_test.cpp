@@ -38,6 +38,10 @@ TEST(AppTitle, FileNameUpToItsFirstDotFirstCharacterAsItIs) {
         // A first character outside the Basic Multilingual Plane stays whole.
         {u"/opt/\U0001D400BC", u"/", u"\U0001D400bc"},
         {u"/opt/\U0001D400", u"/", u"\U0001D400"},
+        // Half a pair alone, as a Windows file name may hold, is a character of its own.
+        {u"C:\\\xD835", u"\\/", u"\xD835"},
+        {u"C:\\\xD835" u"AB", u"\\/", u"\xD835" u"ab"},
+        {u"C:\\\xDC00" u"AB", u"\\/", u"\xDC00" u"ab"},
     };
     int row = 0;
     for (const auto& c : cases) {

@@ -51,6 +51,15 @@ TEST(ErrorText, ShowsAShortMessageAsItIs) {
     EXPECT_FALSE(displayed.shortened);
 }
 
+// One apostrophe quotes nothing: the message is shown, or cut, as a whole.
+TEST(ErrorText, TakesAMessageWithOneApostropheAsAWhole) {
+    EXPECT_EQ(shown(u"Can't copy"), u"Can't copy");
+    EXPECT_EQ(shown(u"'"), u"'");
+    const std::u16string long_message = u"Can't " + std::u16string(100, u'x');
+    EXPECT_EQ(shown(long_message), u"Can't " + std::u16string(14, u'x') + u"\x2026" +
+                                       std::u16string(19, u'x'));
+}
+
 TEST(ErrorText, CutsALongQuotedTextInTheMiddleToOneLine) {
     const std::u16string user = std::u16string(100, u'a') + u"\n" + std::u16string(100, u'z');
     const DisplayedMessage displayed = displayed_message(u"'" + user + suffix, fixed_room());
@@ -92,6 +101,9 @@ TEST(ErrorText, KeepsTheSentenceLeftToRightAroundRightToLeftText) {
         {u"\x05E9\x05DC\x05D5\x05DD", u"\x2068\x05E9\x05DC\x05D5\x05DD\x2069"},
         {u"\x0661\x0662", u"\x2068\x0661\x0662\x2069"},
         {u"\x2067x", u"\x2068\x2067x\x2069\x2069"},
+        {u"\x2066x", u"\x2068\x2066x\x2069\x2069"},
+        {u"\x2068x", u"\x2068\x2068x\x2069\x2069"},
+        {u"\x2067x\x2069", u"\x2068\x2067x\x2069\x2069"},
         {u"x\x2069", u"\x2068\x2068x\x2069\x2069"},
         {u"\x202Ex", u"\x2068\x202Ex\x2069"},
         {u"\x200F"

@@ -74,6 +74,9 @@ TEST(LaunchOptions, AnErrorNamesTheArgumentAndKeepsTheShowState) {
         {{"--frobnicate=3"}, "Unknown option 'frobnicate'."},
         {{"stray"}, "Unexpected argument 'stray'."},
         {{"-"}, "Unexpected argument '-'."},
+        {{"--"}, "Unexpected argument '--'."},
+        // A platform option's name without its dash is no option, nor a request for help.
+        {{"display"}, "Unexpected argument 'display'."},
         {{"-display"}, "Missing value after '-display'."},
         {{"-display="}, "Missing value after '-display='."},
         {{"--display=", ":1"}, "Missing value after '--display='."},

@@ -32,8 +32,9 @@ void open_standard_streams() {
 int quit_pipe[2] = {-1, -1};
 
 // The event loop ends the program on a quit request; should the loop be stuck, the alarm ends
-// it anyway, as cleanly as it can. (Qt 6.4: its accessibility bridge has been seen to spin in a
-// query a client sent.)
+// it anyway, as cleanly as it can. This is no work-around of one Qt's fault but the promise
+// that a quit request ends the program, on every Qt: a loop stuck in a client's query (once
+// seen in Qt 6.4's accessibility bridge) may come from any library that runs in it.
 constexpr unsigned quit_grace_seconds = 2;
 
 void on_quit_alarm(int /*signal*/) {

@@ -232,7 +232,7 @@ DBusHandlerResult answer(DBusConnection* connection, DBusMessage* reply) {
     return DBUS_HANDLER_RESULT_HANDLED;
 }
 
-DBusHandlerResult refuse(DBusConnection* connection, DBusMessage* call, const char* error,
+DBusHandlerResult refuse_call(DBusConnection* connection, DBusMessage* call, const char* error,
                          const char* text) {
     return answer(connection, dbus_message_new_error(call, error, text));
 }
@@ -396,7 +396,7 @@ DBusHandlerResult answer_character(DBusConnection* connection, DBusMessage* call
                                    dbus_int32_t offset) {
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr) {
-        return refuse(connection, call, DBUS_ERROR_FAILED, "the program is ending");
+        return refuse_call(connection, call, DBUS_ERROR_FAILED, "the program is ending");
     }
     QCoreApplication::postEvent(application, new CharacterQuestion(connection, call, offset));
     return DBUS_HANDLER_RESULT_HANDLED;
@@ -434,7 +434,7 @@ public:
             if (allowed) {
                 act_on_edit(*gate, connection, call);
             } else {
-                refuse(connection, call, DBUS_ERROR_ACCESS_DENIED, "the text is read-only");
+                refuse_call(connection, call, DBUS_ERROR_ACCESS_DENIED, "the text is read-only");
             }
             dbus_message_unref(call);
             dbus_connection_unref(connection);
@@ -466,12 +466,12 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
     if (has(BridgeFault::properties_get_all) && interface == DBUS_INTERFACE_PROPERTIES &&
         member == "GetAll") {
         // Qt 6.4 to 6.8: crashes.
-        return refuse(connection, call, DBUS_ERROR_NOT_SUPPORTED, "ask for each property");
+        return refuse_call(connection, call, DBUS_ERROR_NOT_SUPPORTED, "ask for each property");
     }
     if (has(BridgeFault::value_method) && interface == "org.a11y.atspi.Value" &&
         member == "SetCurrentValue") {
         // Qt 6.4 to 6.8: declared as a method, crashes as one.
-        return refuse(connection, call, DBUS_ERROR_UNKNOWN_METHOD,
+        return refuse_call(connection, call, DBUS_ERROR_UNKNOWN_METHOD,
                       "CurrentValue is a property: set it through org.freedesktop.DBus.Properties");
     }
     dbus_int32_t first = 0;
@@ -529,7 +529,7 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
     // Only an object whose text can be edited takes an edit, which the main thread knows.
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr) {
-        return refuse(connection, call, DBUS_ERROR_FAILED, "the program is ending");
+        return refuse_call(connection, call, DBUS_ERROR_FAILED, "the program is ending");
     }
     {
         // The calls after it wait, so that the bridge still sees every call in its order.
@@ -595,7 +595,7 @@ DBusHandlerResult act_on_edit(const Gate& gate, DBusConnection* connection, DBus
 DBusHandlerResult decide(const Gate& gate, DBusConnection* connection, DBusMessage* call,
                          const Verdict& verdict) {
     if (verdict.kind == Verdict::refuse) {
-        return refuse(connection, call, verdict.error, verdict.text);
+        return refuse_call(connection, call, verdict.error, verdict.text);
     }
     return act(gate, connection, call);
 }
@@ -620,7 +620,7 @@ void give_up(dbus_uint32_t serial) {
         }
     }
     if (waiting) {
-        refuse(waiting->connection, waiting->call, DBUS_ERROR_FAILED,
+        refuse_call(waiting->connection, waiting->call, DBUS_ERROR_FAILED,
                "the object did not describe itself in time");
         forget(*waiting);
     }
@@ -652,7 +652,7 @@ void ask(const Held& about) {
                 waiting = held.front();
                 held.pop_front();
             }
-            refuse(waiting->connection, waiting->call, DBUS_ERROR_FAILED,
+            refuse_call(waiting->connection, waiting->call, DBUS_ERROR_FAILED,
                    "the object cannot be described");
             forget(*waiting);
             release();
