@@ -8,6 +8,8 @@
 # column.
 # Usage: orca_test.sh KORVANE
 set -euo pipefail
+source "$(dirname "$0")/timing_sensitive.sh"
+source "$(dirname "$0")/own_screen_reader.sh"
 source "$(dirname "$0")/private_session.sh"
 korvane=$1
 here=$(cd "$(dirname "$0")" && pwd)

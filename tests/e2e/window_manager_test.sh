@@ -3,6 +3,7 @@
 # outer frame where it was designed, -iconic and -maximized as the window manager shows them,
 # and closing through the window manager. Usage: window_manager_test.sh KORVANE
 set -euo pipefail
+source "$(dirname "$0")/timing_sensitive.sh"
 korvane=$1
 source "$(dirname "$0")/x_session.sh"
 

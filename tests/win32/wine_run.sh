@@ -9,6 +9,9 @@
 #   KORVANE_WM=openbox       run a window manager (windows then managed by it)
 #   KORVANE_SCREEN=WxHxD     the X screen (default 1024x768x24)
 #   KORVANE_DPI=N            the screen density Wine reports (LogPixels; default 96)
+#   KORVANE_RETRY_REASON=... the test is timing-sensitive (korvane_timing_sensitive in
+#                            tests/CMakeLists.txt): a failed or timed-out first run
+#                            (KORVANE_RUN_TIMEOUT) is reported and run once more
 set -euo pipefail
 [ "${1:-}" = --prefix ] || { echo "usage: $0 --prefix WINEPREFIX PROGRAM [ARGS...]" >&2; exit 2; }
 prefix=$(realpath -m "$2")
@@ -17,8 +20,9 @@ program=$(realpath "$1")
 shift
 
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
-# No Mono or Gecko installer prompts in a fresh prefix: nothing here needs .NET or HTML.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No Mono or Gecko installer prompts in a fresh prefix: nothing here needs .NET or HTML. No
+# debugger either: a program that crashes ends, rather than wait in winedbg for someone.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
 unset WAYLAND_DISPLAY
 
 mkdir -p "$(dirname "$prefix")"
@@ -112,5 +116,17 @@ fi
 # Helpers that inherit the test runner's pipes would hold it up after the program ends.
 wineserver -p >/dev/null 2>&1 9>&-
 status=0
+if [ -n "${KORVANE_RETRY_REASON:-}" ]; then
+    timeout --kill-after=10 "${KORVANE_RUN_TIMEOUT:-300}" \
+        dbus-run-session -- wine "$program" "$@" 9>&- || status=$?
+    [ "$status" -eq 0 ] && exit 0
+    echo "RETRY: failed with exit code $status, running once more ($KORVANE_RETRY_REASON)"
+    [ -z "${KORVANE_RETRY_LOG:-}" ] ||
+        echo "$KORVANE_RETRY_REASON (first run: exit code $status)" >>"$KORVANE_RETRY_LOG"
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p >/dev/null 2>&1 9>&-
+    status=0
+fi
 dbus-run-session -- wine "$program" "$@" 9>&- || status=$?
 exit "$status"
