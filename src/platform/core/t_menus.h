@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/key_modifiers.h"
 #include "platform/core/t_object.h"
 
 class TControl;
@@ -22,6 +23,13 @@ struct TShortCut {
     bool shift = false;
 
     bool empty() const { return key == 0; }
+
+    // Whether `pressed` (an upper-case letter) with `modifiers` is this shortcut: each of Ctrl
+    // and Shift as the shortcut has it, and no Alt (Ctrl+Alt is AltGr, which types letters).
+    bool matches(char pressed, KeyModifiers modifiers) const {
+        return !empty() && pressed == key && modifiers.control == ctrl &&
+               modifiers.shift == shift && !modifiers.alt;
+    }
 };
 
 // The shortcut as a menu shows it beside the item's caption: "Ctrl+Shift+C".

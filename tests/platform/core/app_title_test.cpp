@@ -40,8 +40,16 @@ TEST(AppTitle, FileNameUpToItsFirstDotFirstCharacterAsItIs) {
         {u"/opt/\U0001D400", u"/", u"\U0001D400"},
         // Half a pair alone, as a Windows file name may hold, is a character of its own.
         {u"C:\\\xD835", u"\\/", u"\xD835"},
-        {u"C:\\\xD835" u"AB", u"\\/", u"\xD835" u"ab"},
-        {u"C:\\\xDC00" u"AB", u"\\/", u"\xDC00" u"ab"},
+        {u"C:\\\xD835"
+         u"AB",
+         u"\\/",
+         u"\xD835"
+         u"ab"},
+        {u"C:\\\xDC00"
+         u"AB",
+         u"\\/",
+         u"\xDC00"
+         u"ab"},
     };
     int row = 0;
     for (const auto& c : cases) {

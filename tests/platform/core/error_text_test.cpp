@@ -56,8 +56,8 @@ TEST(ErrorText, TakesAMessageWithOneApostropheAsAWhole) {
     EXPECT_EQ(shown(u"Can't copy"), u"Can't copy");
     EXPECT_EQ(shown(u"'"), u"'");
     const std::u16string long_message = u"Can't " + std::u16string(100, u'x');
-    EXPECT_EQ(shown(long_message), u"Can't " + std::u16string(14, u'x') + u"\x2026" +
-                                       std::u16string(19, u'x'));
+    EXPECT_EQ(shown(long_message),
+              u"Can't " + std::u16string(14, u'x') + u"\x2026" + std::u16string(19, u'x'));
 }
 
 TEST(ErrorText, CutsALongQuotedTextInTheMiddleToOneLine) {

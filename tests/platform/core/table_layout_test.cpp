@@ -5,31 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/core/t_controls.h"
+#include "inert_controls.h"
 
 namespace {
-
-// The table only holds its labels: they need do nothing but say whether they are selected.
-struct InertLabel final : TLabel {
-    bool selected = false;
-
-    void SetName(std::string_view /*name*/) override {}
-    void SetBounds(int /*left*/, int /*top*/, int /*width*/, int /*height*/) override {}
-    TRect BoundsRect() const override { return {}; }
-    void SetAccessibleName(std::string_view /*name*/) override {}
-    std::string Caption() const override { return "Half-elf:"; }
-    void SetCaption(std::string_view /*caption*/) override {}
-    std::optional<TColor> Color() const override { return {}; }
-    void SetColor(TColor /*color*/) override {}
-    void SetAlignment(TAlignment /*alignment*/) override {}
-    void SetAutoSize(bool /*auto_size*/) override {}
-    void SetBold(bool /*bold*/) override {}
-    int TextWidth() const override { return 0; }
-    void SetSelected(bool now) override { selected = now; }
-    bool Selected() const override { return selected; }
-    std::string AccessibleDescription() const override { return {}; }
-    void SetAccessibleDescription(std::string_view /*description*/) override {}
-};
 
 TLabel* label(int n) {
     static InertLabel labels[9];

@@ -233,7 +233,7 @@ DBusHandlerResult answer(DBusConnection* connection, DBusMessage* reply) {
 }
 
 DBusHandlerResult refuse_call(DBusConnection* connection, DBusMessage* call, const char* error,
-                         const char* text) {
+                              const char* text) {
     return answer(connection, dbus_message_new_error(call, error, text));
 }
 
@@ -471,8 +471,9 @@ DBusHandlerResult act(const Gate& gate, DBusConnection* connection, DBusMessage*
     if (has(BridgeFault::value_method) && interface == "org.a11y.atspi.Value" &&
         member == "SetCurrentValue") {
         // Qt 6.4 to 6.8: declared as a method, crashes as one.
-        return refuse_call(connection, call, DBUS_ERROR_UNKNOWN_METHOD,
-                      "CurrentValue is a property: set it through org.freedesktop.DBus.Properties");
+        return refuse_call(
+            connection, call, DBUS_ERROR_UNKNOWN_METHOD,
+            "CurrentValue is a property: set it through org.freedesktop.DBus.Properties");
     }
     dbus_int32_t first = 0;
     dbus_int32_t second = 0;
@@ -621,7 +622,7 @@ void give_up(dbus_uint32_t serial) {
     }
     if (waiting) {
         refuse_call(waiting->connection, waiting->call, DBUS_ERROR_FAILED,
-               "the object did not describe itself in time");
+                    "the object did not describe itself in time");
         forget(*waiting);
     }
     release();
@@ -653,7 +654,7 @@ void ask(const Held& about) {
                 held.pop_front();
             }
             refuse_call(waiting->connection, waiting->call, DBUS_ERROR_FAILED,
-                   "the object cannot be described");
+                        "the object cannot be described");
             forget(*waiting);
             release();
         });

@@ -34,7 +34,7 @@ FormWindow::FormWindow() : client_(new QWidget) {
 
     auto* table_key = new QAction(this);
     table_key->setShortcut(QKeySequence(Qt::Key_F6));
-    connect(table_key, &QAction::triggered, this, &FormWindow::toggle_table_focus);
+    connect(table_key, &QAction::triggered, this, [this] { this->table_key(FormKey::f6, {}); });
     addAction(table_key);
 
     // The Menu key's other half, for keyboards without one.
@@ -150,19 +150,13 @@ void FormWindow::scroll_into_view(QWidget* control) {
 
 bool FormWindow::focusNextPrevChild(bool next) {
     // Tab order goes on from the control the table was entered from.
-    if (in_table() && before_table_ != nullptr) before_table_->setFocus(Qt::OtherFocusReason);
+    table_key(FormKey::tab, KeyModifiers{false, !next, false});
     // QScrollArea's version scrolls with a margin of its own; the focus hook scrolls exactly.
     return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-    if (in_table()) {
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-            toggle_table_focus();
-            return;
-        }
-        if (move_in_table(*event)) return;
-    }
+    if (table_key(form_key(event->key()), key_modifiers(event->modifiers()))) return;
     // Keys the controls leave alone (Enter, Escape, Page Up...) do nothing, and never scroll.
     event->ignore();
 }

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/key_modifiers.h"
+#include "platform/core/table_keyboard.h"
 #include "platform/core/table_layout.h"
 
 class Announcer;
@@ -36,6 +38,10 @@ class TPopupMenu;
 // The window font: the designed face where it is installed, else DejaVu Sans, at the designed
 // size for the screen's density.
 QFont window_font();
+
+// Qt's keys as the form's table knows them (form_table_keys.cpp).
+FormKey form_key(int key);
+KeyModifiers key_modifiers(Qt::KeyboardModifiers modifiers);
 
 class FormWindow : public QScrollArea {
 public:
@@ -63,16 +69,12 @@ public:
     // The labels assistive technology sees as one table.
     const TableLayout& table_layout() const { return table_; }
     void set_table_layout(TableLayout table) { table_ = std::move(table); }
-    // Whether the focus is on one of the table's cells.
-    bool in_table() const;
-    // The focus to a cell of the table, or back to where it came from.
-    void toggle_table_focus();
     // The table's accessible, once made (accessibility/ registers it; this window unregisters
     // it when it goes).
     mutable QAccessible::Id table_accessible_id = 0;
 
     // A label of the table has been selected: F6 goes there next.
-    void table_selection_made() { selection_since_visit_ = true; }
+    void table_selection_made() { table_keys_.selection_made(); }
 
     // Where a frame of `size` at `place` stands so that it lies on `available` as far as it can
     // (the platform core's rule, on Qt's rectangles).
@@ -91,13 +93,13 @@ private:
     void show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at, bool from_keyboard);
     void open_context_menu_from_keyboard();
     void scroll_into_view(QWidget* control);
-    // Moves the focus within the table as `key` does; false for a key that does not.
-    bool move_in_table(const QKeyEvent& key);
-    void focus_cell(int row, int column);
+    // Does what the table's keyboard says of `key`; false for a key it leaves to go on.
+    bool table_key(FormKey key, KeyModifiers modifiers);
 
     QWidget* client_;
     Announcer* announcer_ = nullptr;  // made on the first announcement
     TableLayout table_;
+    TableKeyboard table_keys_{table_};
     QSize frame_size_;
     QSize designed_extent_;  // of the controls, before any scaling
     std::vector<std::pair<int, QWidget*>> tab_order_;
@@ -105,9 +107,6 @@ private:
     using MenuShortcuts = std::pair<TPopupMenu*, std::vector<QAction*>>;
     std::vector<MenuShortcuts> menu_shortcuts_;
     std::vector<std::pair<QWidget*, TPopupMenu*>> popup_menus_;
-    QWidget* before_table_ = nullptr;  // where the focus was before it entered the table
-    TableLayout::Place table_place_{0, 0};
-    bool selection_since_visit_ = false;
     bool activated_ = false;
     bool frame_fitted_ = false;
 };

@@ -25,17 +25,13 @@ bool FormWindow::pre_translate(MSG& message) {
     if (context_menu_key(message)) return true;
     if (table_key(message)) return true;
     if (message.message == WM_KEYDOWN && message.wParam >= 'A' && message.wParam <= 'Z') {
-        const bool ctrl = key_down(VK_CONTROL);
-        const bool shift = key_down(VK_SHIFT);
+        const KeyModifiers modifiers = held_modifiers();
         std::vector<TPopupMenu*> seen;
         for (const auto& [control, menu] : popup_menus_) {
             if (std::ranges::find(seen, menu) != seen.end()) continue;
             seen.push_back(menu);
             for (const auto& item : menu->Items()) {
-                const TShortCut key = item->ShortCut;
-                if (key.empty() || static_cast<WPARAM>(key.key) != message.wParam ||
-                    key.ctrl != ctrl || key.shift != shift)
-                    continue;
+                if (!item->ShortCut.matches(static_cast<char>(message.wParam), modifiers)) continue;
                 TMenuItem* chosen = item.get();
                 call_handler([chosen] { chosen->OnClick(chosen); });
                 return true;
@@ -48,83 +44,55 @@ bool FormWindow::pre_translate(MSG& message) {
     return handled;
 }
 
-bool FormWindow::in_table() const {
-    const auto* label = dynamic_cast<const Win32Label*>(control_of(GetFocus()));
-    if (label == nullptr) return false;
-    const auto place = table_.place_of(label);
-    return place && place->column >= 0;
+namespace {
+
+FormKey form_key(WPARAM key) {
+    switch (key) {
+        case VK_F6:
+            return FormKey::f6;
+        case VK_ESCAPE:
+            return FormKey::escape;
+        case VK_TAB:
+            return FormKey::tab;
+        case VK_LEFT:
+            return FormKey::left;
+        case VK_RIGHT:
+            return FormKey::right;
+        case VK_UP:
+            return FormKey::up;
+        case VK_DOWN:
+            return FormKey::down;
+        case VK_HOME:
+            return FormKey::home;
+        case VK_END:
+            return FormKey::end;
+        default:
+            return FormKey::other;
+    }
 }
 
-// F6 anywhere in the window; Escape, the arrows, Home and End on a cell. Tab and Shift+Tab on a
-// cell go on from the control the table was entered from: the dialog keys take them from there.
+}  // namespace
+
+// F6 anywhere in the window; Escape, Tab, the arrows, Home and End on a cell, by the platform
+// core's rules (table_keyboard.h). Alt turns a key into WM_SYSKEYDOWN, which is no table key.
 bool FormWindow::table_key(const MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
-    const bool control = key_down(VK_CONTROL);
-    const bool plain = !control && !key_down(VK_SHIFT) && !key_down(VK_MENU);
-    if (message.wParam == VK_F6 && plain) {
-        toggle_table_focus();
-        return true;
-    }
-    if (!in_table()) return false;
-    std::optional<TableKey> key;
-    switch (message.wParam) {
-        case VK_ESCAPE:
-            if (!plain) return false;
-            toggle_table_focus();
-            return true;
-        case VK_TAB:
-            if (before_table_ != nullptr && IsWindow(before_table_)) SetFocus(before_table_);
-            return false;
-        case VK_LEFT:
-            key = TableKey::left;
-            break;
-        case VK_RIGHT:
-            key = TableKey::right;
-            break;
-        case VK_UP:
-            key = TableKey::up;
-            break;
-        case VK_DOWN:
-            key = TableKey::down;
-            break;
-        case VK_HOME:
-            key = TableKey::home;
-            break;
-        case VK_END:
-            key = TableKey::end;
-            break;
-        default:
-            return false;
-    }
-    if (key_down(VK_SHIFT) || key_down(VK_MENU)) return false;
-    const std::optional<TableMove> move = table_move_for(*key, control);
-    if (!move) return false;
-    focus_cell(moved_in_table(table_.row_count(), table_.column_count(), table_place_, *move));
-    return true;
-}
-
-void FormWindow::toggle_table_focus() {
-    if (table_.cells.empty() || table_.column_headers.empty()) return;
-    if (in_table()) {
-        if (before_table_ != nullptr && IsWindow(before_table_)) SetFocus(before_table_);
-        return;
-    }
-    before_table_ = GetFocus();
-    // A new result: its selected cell, the cheapest total, rather than the cell last left.
-    const std::optional<TableLayout::Place> selected =
-        selection_since_visit_ ? table_.selected_place() : std::nullopt;
-    selection_since_visit_ = false;
-    focus_cell(
-        table_entry_place(table_.row_count(), table_.column_count(), selected, table_place_));
-    // A screen reader reads the cell it lands on, but not its column.
-    announce(widen(table_.entered_column(table_place_.column)));
+    const FormKey key = form_key(message.wParam);
+    if (key == FormKey::other) return false;
+    const TableKeyAnswer answer =
+        table_keys_.key(key, held_modifiers(), dynamic_cast<TControl*>(control_of(GetFocus())));
+    if (answer.cell) focus_cell(*answer.cell);
+    // Tab goes on from there: the dialog keys take it from the control focused now.
+    if (auto* control = dynamic_cast<Win32Control*>(answer.control);
+        control != nullptr && control->handle() != nullptr && IsWindow(control->handle()))
+        SetFocus(control->handle());
+    if (!answer.announcement.empty()) announce(widen(answer.announcement));
+    return answer.handled;
 }
 
 void FormWindow::focus_cell(TableLayout::Place place) {
-    table_place_ = clamped_to_table(table_.row_count(), table_.column_count(), place);
-    auto* cell =
-        dynamic_cast<Win32Control*>(table_.cells[static_cast<std::size_t>(table_place_.row)]
-                                                [static_cast<std::size_t>(table_place_.column)]);
+    auto* cell = dynamic_cast<Win32Control*>(
+        table_.cells[static_cast<std::size_t>(place.row)][static_cast<std::size_t>(place.column)]);
     if (cell == nullptr || cell->handle() == nullptr) return;
     // Statics take the focus only when given it, and tell nothing of it: scrolled here.
     SetFocus(cell->handle());

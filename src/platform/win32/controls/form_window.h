@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/core/t_controls.h"
+#include "platform/core/table_keyboard.h"
 #include "platform/core/table_layout.h"
 
 class FormAutomation;
@@ -82,7 +83,7 @@ public:
     FormAutomation* automation() const { return automation_.get(); }
     void announce(const std::wstring& message);
     // A label of the table has been selected: F6 goes there next.
-    void table_selection_made() { selection_since_visit_ = true; }
+    void table_selection_made() { table_keys_.selection_made(); }
 
     // Handles the message if it is one of the form's keys; the event loop asks first.
     bool pre_translate(MSG& message);
@@ -132,9 +133,7 @@ private:
     void on_activate(WPARAM wparam);
     void mark_default();
     void automation_window_destroyed();
-    bool in_table() const;
     bool table_key(const MSG& message);
-    void toggle_table_focus();
     void focus_cell(TableLayout::Place place);
 
     HWND hwnd_ = nullptr;
@@ -166,8 +165,6 @@ private:
     std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
     std::wstring tooltip_text_;
     TableLayout table_;
+    TableKeyboard table_keys_{table_};
     std::unique_ptr<FormAutomation> automation_;
-    HWND before_table_ = nullptr;  // where the focus was before it entered the table
-    TableLayout::Place table_place_{0, 0};
-    bool selection_since_visit_ = false;
 };

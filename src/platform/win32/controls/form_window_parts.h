@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/core/key_modifiers.h"
+
 inline HINSTANCE instance() {
     return GetModuleHandleW(nullptr);
 }
@@ -17,4 +19,9 @@ Pointer pointer_in(Parameter value) {
 
 inline bool key_down(int key) {
     return GetKeyState(key) < 0;
+}
+
+// Ctrl, Shift and Alt as they stand for the message being handled.
+inline KeyModifiers held_modifiers() {
+    return {key_down(VK_CONTROL), key_down(VK_SHIFT), key_down(VK_MENU)};
 }

@@ -314,8 +314,7 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QTextEdit box;
         box.setReadOnly(true);
-        const QString emoji = QString::fromUcs4(U"\U0001F600");
-        box.setPlainText("a" + emoji + "b c");
+        box.setPlainText(mixed);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
         if (accessible == nullptr) QFAIL("the text box has no accessible");
         QVERIFY(accessible->state().readOnly);
