@@ -41,3 +41,16 @@ std::optional<TableLayout::Place> TableLayout::selected_place() const {
     }
     return selected;
 }
+
+TRect TableLayout::named_header_bounds(int column,
+                                       const std::function<TRect(const TLabel*)>& bounds) const {
+    if (cells.empty() || column < 0 || column >= column_count()) return {};
+    TRect rect = bounds(cells.front()[static_cast<std::size_t>(column)]);
+    for (const ColumnHeader& header : column_headers) {
+        if (header.control == nullptr) continue;
+        const TRect level = bounds(header.control);
+        rect.top = level.top;
+        rect.height = level.height;
+    }
+    return rect;
+}

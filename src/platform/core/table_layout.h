@@ -5,11 +5,13 @@
 // labels keep their places, their looks and their tab order; only what a screen reader is told
 // of them changes.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class TLabel;
+struct TRect;
 
 struct TableLayout {
     struct ColumnHeader {
@@ -51,4 +53,10 @@ struct TableLayout {
 
     // Where the selected cell stands (the last, should there be several), if one is.
     std::optional<Place> selected_place() const;
+
+    // Where a column without a header label is shown to stand as its header: over the column
+    // (its first cell's left and width), level with the header labels (the last one's top and
+    // height), or on its first cell where there are none. `bounds` gives a label's rectangle,
+    // in whatever coordinates the platform asks in.
+    TRect named_header_bounds(int column, const std::function<TRect(const TLabel*)>& bounds) const;
 };

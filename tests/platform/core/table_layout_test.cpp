@@ -66,4 +66,20 @@ TEST(TableLayout, NamesTheColumnEnteredAsItIsSaid) {
     EXPECT_EQ(table.entered_column(-1), "");
 }
 
+// A named header stands over its column, level with the header labels; without any, on its
+// column's first cell.
+TEST(TableLayout, PlacesANamedHeaderOverItsColumnLevelWithTheHeaderLabels) {
+    TableLayout table = two_by_two();
+    const auto bounds = [](const TLabel* control) {
+        if (control == label(2)) return TRect{10, 5, 30, 13};   // the header label
+        if (control == label(4)) return TRect{50, 25, 40, 13};  // the named column's first cell
+        return TRect{0, 99, 1, 1};
+    };
+    EXPECT_EQ(table.named_header_bounds(1, bounds), (TRect{50, 5, 40, 13}));
+    EXPECT_EQ(table.named_header_bounds(2, bounds), TRect{});
+    table.column_headers[0] = {nullptr, "STR"};
+    EXPECT_EQ(table.named_header_bounds(1, bounds), (TRect{50, 25, 40, 13}));
+    EXPECT_EQ(TableLayout{}.named_header_bounds(0, bounds), TRect{});
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/core/t_controls.h"
 #include "platform/qt/controls/form_window.h"
 #include "platform/qt/controls/qt_control.h"
 
@@ -99,21 +100,16 @@ private:
 
 TableAccessible::TableAccessible(const TableLayout& grid, QWidget* area)
     : grid_(grid), area_(area), named_headers_(grid.column_headers.size(), 0) {
-    // A named header stands over its column, level with the header controls.
-    int header_top = 0;
-    int header_height = 0;
-    for (const auto& header : grid.column_headers) {
-        if (header.control != nullptr) {
-            header_top = widget_of(header.control)->y();
-            header_height = widget_of(header.control)->height();
-        }
-    }
+    const auto bounds = [](const TLabel* label) {
+        const QWidget* widget = widget_of(label);
+        return TRect{widget->x(), widget->y(), widget->width(), widget->height()};
+    };
     for (std::size_t column = 0; column < grid.column_headers.size(); ++column) {
         if (grid.column_headers[column].control != nullptr || grid.cells.empty()) continue;
-        const QWidget* first = widget_of(grid.cells.front()[column]);
+        const TRect place = grid.named_header_bounds(static_cast<int>(column), bounds);
         auto* header = new NamedHeaderAccessible(
             this, QString::fromStdString(grid.column_headers[column].name),
-            QRect(first->x(), header_top, first->width(), header_height), area);
+            QRect(place.left, place.top, place.width, place.height), area);
         // Qt's accessibility cache owns what is registered; the destructor unregisters it.
         // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
         named_headers_[column] = QAccessible::registerAccessibleInterface(header);

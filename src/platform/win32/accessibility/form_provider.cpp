@@ -456,15 +456,11 @@ private:
         if (const TLabel* control = label()) return rect_of(control);
         const TableLayout& grid = table();
         if (part_ == Part::column_header) {
-            // A named header stands over its column, level with the header labels.
-            RECT rect = rect_of(grid.cells.front()[static_cast<std::size_t>(column_)]);
-            for (const auto& header : grid.column_headers) {
-                if (header.control == nullptr) continue;
-                const RECT level = rect_of(header.control);
-                rect.top = level.top;
-                rect.bottom = level.bottom;
-            }
-            return rect;
+            const TRect place = grid.named_header_bounds(column_, [](const TLabel* label) {
+                const RECT rect = rect_of(label);
+                return TRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+            });
+            return {place.left, place.top, place.left + place.width, place.top + place.height};
         }
         if (part_ == Part::table) {
             // Over its headers too, as the table is seen on the screen.
