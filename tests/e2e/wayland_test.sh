@@ -57,6 +57,10 @@ lime=$(convert "$shot" -fill black +opaque '#00FF00' -fill white -opaque '#00FF0
     -format '%[fx:mean*w*h]' info:)
 # One total: 60 x 13 pixels, less the digits drawn on it.
 awk -v n="$lime" 'BEGIN{exit !(n > 400 && n <= 780)}' || fail "$lime lime pixels on the screen"
+# Drawn with the CPU, decorations and all, with no EGL driver loaded for it (Qt 6.4 would set
+# one up only to ask whether it may draw decorations).
+drivers=$(grep -oE '[^/ ]*(libEGL_mesa|libLLVM|_dri|libgallium)[^/ ]*$' "/proc/$app/maps" | sort -u || true)
+[ -z "$drivers" ] || fail "EGL's driver was loaded: $drivers"
 kill -TERM "$app"
 expect_exit 0 "after SIGTERM"
 
