@@ -16,9 +16,9 @@ TEST(ShortcutLabel, ModifiersInAFixedOrderThenTheKey) {
 TEST(ShortcutMatch, EveryModifierAsTheShortcutHasIt) {
     const TShortCut copy_table{'C', true, true};
     const struct {
-        char key;
+        char key = 0;
         KeyModifiers modifiers;
-        bool matches;
+        bool matches = false;
     } cases[] = {
         {'C', {true, true, false}, true},
         {'C', {false, true, false}, false},  // a capital C typed, as in "$C"

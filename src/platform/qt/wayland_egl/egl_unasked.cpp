@@ -42,24 +42,24 @@ Function lib_egl(const char* name) {
 }  // namespace
 
 extern "C" EGLDisplay eglGetPlatformDisplay(EGLenum platform, void* native_display,
-                                            const EGLAttrib* attributes) {
+                                            const EGLAttrib* attrib_list) {
     if (platform == EGL_PLATFORM_WAYLAND_KHR && answered_here()) return own_display();
     static const auto next = lib_egl<decltype(&eglGetPlatformDisplay)>("eglGetPlatformDisplay");
-    return next != nullptr ? next(platform, native_display, attributes) : EGL_NO_DISPLAY;
+    return next != nullptr ? next(platform, native_display, attrib_list) : EGL_NO_DISPLAY;
 }
 
-extern "C" EGLBoolean eglInitialize(EGLDisplay display, EGLint* major, EGLint* minor) {
-    if (display == own_display()) {
+extern "C" EGLBoolean eglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor) {
+    if (dpy == own_display()) {
         if (major != nullptr) *major = 1;
         if (minor != nullptr) *minor = 5;
         return EGL_TRUE;
     }
     static const auto next = lib_egl<decltype(&eglInitialize)>("eglInitialize");
-    return next != nullptr ? next(display, major, minor) : EGL_FALSE;
+    return next != nullptr ? next(dpy, major, minor) : EGL_FALSE;
 }
 
-extern "C" const char* eglQueryString(EGLDisplay display, EGLint name) {
-    if (display == own_display()) {
+extern "C" const char* eglQueryString(EGLDisplay dpy, EGLint name) {
+    if (dpy == own_display()) {
         switch (name) {
             case EGL_VERSION:
                 return "1.5";
@@ -73,11 +73,11 @@ extern "C" const char* eglQueryString(EGLDisplay display, EGLint name) {
         }
     }
     static const auto next = lib_egl<decltype(&eglQueryString)>("eglQueryString");
-    return next != nullptr ? next(display, name) : nullptr;
+    return next != nullptr ? next(dpy, name) : nullptr;
 }
 
-extern "C" EGLBoolean eglTerminate(EGLDisplay display) {
-    if (display == own_display()) return EGL_TRUE;
+extern "C" EGLBoolean eglTerminate(EGLDisplay dpy) {
+    if (dpy == own_display()) return EGL_TRUE;
     static const auto next = lib_egl<decltype(&eglTerminate)>("eglTerminate");
-    return next != nullptr ? next(display) : EGL_FALSE;
+    return next != nullptr ? next(dpy) : EGL_FALSE;
 }
