@@ -5,7 +5,9 @@
 // and Table patterns; its column headers, then each row's header and cells, every cell a
 // GridItem and TableItem headed by its row's race and its column's attribute or name) and a
 // polite live region that carries what the form announces. The entries, labels and buttons stay
-// the system's, described by MSAA.
+// the system's, described by MSAA. Each kind of element is a class of its own (root_element.h,
+// table_element.h, header_elements.h, cell_element.h, live_region_element.h) on a common base
+// (form_element.h); this is what the form window knows of them.
 //
 // The elements are COM objects a client may hold after the window is gone: from then on every
 // method answers UIA_E_ELEMENTNOTAVAILABLE. The functions of UIAutomationCore.dll come from a
@@ -17,7 +19,7 @@
 #include "platform/win32/controls/form_automation.h"
 
 class FormWindow;
-class FormElement;
+class RootElement;
 
 class FormProvider final : public FormAutomation {
 public:
@@ -38,7 +40,7 @@ public:
 private:
     void disconnect();
 
-    FormElement* root_;
+    RootElement* root_;
     const UiaFunctions& uia_;
     HWND hwnd_;
 };
