@@ -9,6 +9,16 @@
 #include "platform/win32/accessibility/table_element.h"
 #include "platform/win32/controls/wide_text.h"
 
+std::optional<TableLayout::Place> focused_cell(const TableLayout& table) {
+    for (std::size_t row = 0; row < table.cells.size(); ++row) {
+        for (std::size_t column = 0; column < table.cells[row].size(); ++column) {
+            if (label_focused(table.cells[row][column]))
+                return TableLayout::Place{static_cast<int>(row), static_cast<int>(column)};
+        }
+    }
+    return std::nullopt;
+}
+
 RECT CellElement::bounds() const {
     if (const TLabel* control = label()) return label_rect(control);
     return {};
@@ -45,6 +55,12 @@ void CellElement::property_value(PROPERTYID property, VARIANT& value) const {
         case UIA_FullDescriptionPropertyId:
             if (!label()->AccessibleDescription().empty())
                 set_bstr(value, widen(label()->AccessibleDescription()));
+            break;
+        case UIA_IsKeyboardFocusablePropertyId:
+            set_bool(value, true);
+            break;
+        case UIA_HasKeyboardFocusPropertyId:
+            set_bool(value, label_focused(label()));
             break;
         default:
             describe(property, value, UIA_TextControlTypeId);

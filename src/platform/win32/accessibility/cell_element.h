@@ -2,11 +2,13 @@
 
 // A cell of the table (the GridItem and TableItem patterns), headed by its row's header and
 // its column's. Named by the number it shows: its headers say what it is (the name the form
-// gives its label, "Barbarian STR", is for MSAA, which knows no table).
+// gives its label, "Barbarian STR", is for MSAA, which knows no table). The form's table keys
+// give a cell the keyboard focus (F6, then the arrows; table_keyboard.h).
 
 #include <optional>
 #include <string>
 
+#include "platform/core/table_layout.h"
 #include "platform/win32/accessibility/form_element.h"
 
 class CellElement final : public ElementWith<IGridItemProvider, ITableItemProvider> {
@@ -44,3 +46,6 @@ private:
     int row_;
     int column_;
 };
+
+// Where the cell that has the keyboard focus stands, if one has it.
+std::optional<TableLayout::Place> focused_cell(const TableLayout& table);

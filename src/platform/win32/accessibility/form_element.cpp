@@ -29,6 +29,11 @@ RECT label_rect(const TLabel* label) {
     return rect;
 }
 
+bool label_focused(const TLabel* label) {
+    const Win32Control* control = control_of(label);
+    return control != nullptr && control->handle() != nullptr && GetFocus() == control->handle();
+}
+
 FormElement::FormElement(RootElement* root) : root_(root), holds_root_(root != nullptr) {
     if (holds_root_) root_->AddRef();
 }
@@ -163,7 +168,8 @@ HRESULT FormElement::GetEmbeddedFragmentRoots(SAFEARRAY** out) {
     return available() ? S_OK : not_available;
 }
 
-// Nothing of ours takes the focus: the system's controls do.
+// A cell takes the focus only from the form's table keys, which know where the keyboard came
+// from and where it goes next: asked here, the focus stays where it is.
 HRESULT FormElement::SetFocus() {
     return available() ? S_OK : not_available;
 }
@@ -190,6 +196,7 @@ void FormElement::describe(PROPERTYID property, VARIANT& value, int control_type
                 set_bstr(value, widen(control_of(control)->name()));
             break;
         case UIA_IsKeyboardFocusablePropertyId:
+        case UIA_HasKeyboardFocusPropertyId:
             set_bool(value, false);
             break;
         default:

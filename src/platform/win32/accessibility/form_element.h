@@ -152,3 +152,5 @@ protected:
 std::wstring label_name(const TLabel* label);
 // On the screen, in physical pixels; empty for a control not made.
 RECT label_rect(const TLabel* label);
+// The label's window has the keyboard focus.
+bool label_focused(const TLabel* label);

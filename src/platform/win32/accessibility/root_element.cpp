@@ -1,5 +1,9 @@
 #include "platform/win32/accessibility/root_element.h"
 
+#include <optional>
+
+#include "platform/core/table_layout.h"
+#include "platform/win32/accessibility/cell_element.h"
 #include "platform/win32/accessibility/live_region_element.h"
 #include "platform/win32/accessibility/table_element.h"
 #include "platform/win32/controls/form_window.h"
@@ -45,8 +49,15 @@ HRESULT RootElement::ElementProviderFromPoint(double x, double y,
     });
 }
 
+// A cell, once the table keys have given it the focus; none otherwise: the focus is then on
+// one of the system's controls, or nowhere in the window, and the system gives that element.
 HRESULT RootElement::GetFocus(IRawElementProviderFragment** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    return available() ? S_OK : not_available;
+    if (!available()) return not_available;
+    return guarded([&] {
+        if (const std::optional<TableLayout::Place> place = focused_cell(table()))
+            *out = new CellElement(*this, place->row, place->column);
+        return S_OK;
+    });
 }

@@ -1,14 +1,16 @@
 // The form's UI Automation provider, in process under Wine: made only when a client first asks,
 // the grid as a table through the provider's own methods (Grid, Table, GridItem, TableItem,
-// names, types, places, the tree's order), the announcement raised both ways, and elements a
-// client keeps after the window is gone. UIAutomationCore's functions are the test's own, so
-// that what the provider asks of the system is seen (Wine 8 has no UI Automation client).
+// names, types, places, the tree's order), the announcement raised both ways, elements a
+// client keeps after the window is gone, the references of every interface handed out, and the
+// cell the table keys focus. UIAutomationCore's functions are the test's own, so that what the
+// provider asks of the system is seen (Wine 8 has no UI Automation client).
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <wrl/client.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,9 +84,11 @@ void drop_quit() {
     }
 }
 
-// Two races by two attributes and a total column named, not headed by a label.
+// Two races by two attributes and a total column named, not headed by a label, and an entry
+// that has the focus when the window is first activated.
 struct Sheet {
     TForm form;
+    TEdit* entry = nullptr;
     std::vector<TLabel*> attributes;
     std::vector<TLabel*> races;
     std::vector<std::vector<TLabel*>> cells;
@@ -113,6 +117,9 @@ struct Sheet {
         for (std::size_t i = 0; i < attributes.size(); ++i)
             attributes[i]->SetBounds(60 + 40 * static_cast<int>(i), 10, 30, 13);
         form.SetAccessibleTable(table);
+        entry = form.NewEdit();
+        entry->SetBounds(10, 120, 80, 21);
+        form.SetTabOrder(*entry, 0);
         form.SetBounds(100, 100, 300, 200);
         form.Loaded();
     }
@@ -125,10 +132,22 @@ struct Sheet {
     TLabel* label(const std::string& caption, int top) { return label(caption.c_str(), top); }
 };
 
+HWND handle_of(const TControl* control) {
+    return dynamic_cast<const Win32Control*>(control)->handle();
+}
+
 RECT window_rect(const TLabel* label) {
     RECT rect{};
-    GetWindowRect(dynamic_cast<const Win32Control*>(label)->handle(), &rect);
+    GetWindowRect(handle_of(label), &rect);
     return rect;
+}
+
+// Shown and active, with the focus on its entry, as the keys find it.
+void activate(Sheet& sheet) {
+    HWND window = sheet.form.Window().handle();
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetFocus(handle_of(sheet.entry));
 }
 
 RECT rect_of(IUnknown* element) {
@@ -143,6 +162,17 @@ RECT rect_of(IUnknown* element) {
 
 bool same_rect(RECT a, RECT b) {
     return EqualRect(&a, &b) != FALSE;
+}
+
+// A yes or no property, or none if the element leaves it to UI Automation's default.
+std::optional<bool> bool_property(IRawElementProviderSimple* element, PROPERTYID property) {
+    VARIANT value;
+    VariantInit(&value);
+    std::optional<bool> yes;
+    if (SUCCEEDED(element->GetPropertyValue(property, &value)) && value.vt == VT_BOOL)
+        yes = value.boolVal != VARIANT_FALSE;
+    VariantClear(&value);
+    return yes;
 }
 
 int int_property(IRawElementProviderSimple* element, PROPERTYID property) {
@@ -617,12 +647,20 @@ struct ReferenceCase {
     std::size_t hands;  // how many interfaces it hands out
 };
 
-std::vector<ReferenceCase> reference_cases(const RECT& cell_place) {
+std::vector<ReferenceCase> reference_cases(const Sheet& sheet) {
+    const RECT cell_place = window_rect(sheet.cells[1][0]);
     using Fragment = IRawElementProviderFragment;
     using Simple = IRawElementProviderSimple;
     const auto pattern = [](ComPtr<Simple> Held::*element, PATTERNID id) {
         return one<IUnknown>([element, id](const Held& held, IUnknown** out) {
             (held.*element)->GetPatternProvider(id, out);
+        });
+    };
+    const auto focus_on = [](HWND focused) {
+        return one<Fragment>([focused](const Held& held, Fragment** out) {
+            SetFocus(focused);
+            ComPtr<IRawElementProviderFragmentRoot> root;
+            if (SUCCEEDED(held.root.As(&root))) root->GetFocus(out);
         });
     };
     const auto from_point = [](double x, double y) {
@@ -635,11 +673,8 @@ std::vector<ReferenceCase> reference_cases(const RECT& cell_place) {
         {"ElementProviderFromPoint on a cell",
          from_point(cell_place.left + 1.0, cell_place.top + 1.0), 1},
         {"ElementProviderFromPoint on nothing", from_point(-5000.0, -5000.0), 0},
-        {"GetFocus, no cell focused", one<Fragment>([](const Held& held, Fragment** out) {
-             ComPtr<IRawElementProviderFragmentRoot> root;
-             if (SUCCEEDED(held.root.As(&root))) root->GetFocus(out);
-         }),
-         0},
+        {"GetFocus on the entry", focus_on(handle_of(sheet.entry)), 0},
+        {"GetFocus on a cell", focus_on(handle_of(sheet.cells[1][2])), 1},
         {"the root's QueryInterface",
          one<IRawElementProviderFragmentRoot>(
              [](const Held& held, IRawElementProviderFragmentRoot** out) {
@@ -726,7 +761,8 @@ TEST_F(FormProviderTest, EveryInterfaceHandedOutGoesBackWhenTheCallerReleasesIt)
     FormProvider provider(sheet.form.Window(), with_notifications);
     const Held held(provider);
     ASSERT_TRUE(held.complete());
-    for (const ReferenceCase& c : reference_cases(window_rect(sheet.cells[1][0]))) {
+    activate(sheet);
+    for (const ReferenceCase& c : reference_cases(sheet)) {
         SCOPED_TRACE(c.what);
         const std::vector<ULONG> before = held.counts();
         Handed handed;
@@ -741,6 +777,67 @@ TEST_F(FormProviderTest, EveryInterfaceHandedOutGoesBackWhenTheCallerReleasesIt)
             }
         }
         EXPECT_EQ(held.counts(), before);
+    }
+}
+
+// The table's keys take the focus to a cell (F6 from the entry, then the arrows) and back (F6):
+// every cell may take it and nothing else of ours may; the focused cell, and it alone, says it
+// has it, and the root answers with it.
+TEST_F(FormProviderTest, TheCellTheTableKeysFocusIsTheFocusedElement) {
+    Sheet sheet;
+    FormProvider provider(sheet.form.Window(), with_notifications);
+    const Held held(provider);
+    ASSERT_TRUE(held.complete());
+    activate(sheet);
+    ASSERT_EQ(GetFocus(), handle_of(sheet.entry));
+    ComPtr<IRawElementProviderFragmentRoot> root;
+    ASSERT_EQ(held.root.As(&root), S_OK);
+    const std::pair<const char*, IRawElementProviderSimple*> focusless[] = {
+        {"table", held.table.Get()},
+        {"header", held.header.Get()},
+        {"named header", held.named_header.Get()},
+        {"row header", held.row_header.Get()},
+        {"live region", held.live.Get()}};
+    using Place = std::optional<std::pair<int, int>>;
+    const std::pair<WPARAM, Place> steps[] = {
+        {0, std::nullopt},          {VK_F6, std::pair{0, 0}},  {VK_RIGHT, std::pair{0, 1}},
+        {VK_DOWN, std::pair{1, 1}}, {VK_END, std::pair{1, 2}}, {VK_F6, std::nullopt}};
+    for (const auto& [key, focused] : steps) {
+        SCOPED_TRACE(testing::Message() << "after key " << key);
+        if (key != 0) {
+            MSG down{GetFocus(), WM_KEYDOWN, key, 0, 0, {0, 0}};
+            EXPECT_TRUE(sheet.form.Window().pre_translate(down));
+        }
+        for (const auto& [what, element] : focusless) {
+            EXPECT_EQ(bool_property(element, UIA_IsKeyboardFocusablePropertyId), false) << what;
+            EXPECT_EQ(bool_property(element, UIA_HasKeyboardFocusPropertyId), false) << what;
+        }
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                ComPtr<IRawElementProviderSimple> cell;
+                ASSERT_EQ(held.grid->GetItem(row, column, &cell), S_OK);
+                EXPECT_EQ(bool_property(cell.Get(), UIA_IsKeyboardFocusablePropertyId), true);
+                const bool has_it = focused == std::pair{row, column};
+                EXPECT_EQ(bool_property(cell.Get(), UIA_HasKeyboardFocusPropertyId), has_it)
+                    << row << ", " << column;
+            }
+        }
+        ComPtr<IRawElementProviderFragment> answer;
+        EXPECT_EQ(root->GetFocus(&answer), S_OK);
+        if (!focused) {
+            EXPECT_FALSE(answer);
+            EXPECT_EQ(GetFocus(), handle_of(sheet.entry));
+            continue;
+        }
+        ASSERT_TRUE(answer);
+        const auto item =
+            pattern_of<IGridItemProvider>(simple(answer.Get()).Get(), UIA_GridItemPatternId);
+        ASSERT_TRUE(item);
+        std::pair<int, int> place{-1, -1};
+        item->get_Row(&place.first);
+        item->get_Column(&place.second);
+        EXPECT_EQ(place, *focused);
+        EXPECT_EQ(bool_property(simple(answer.Get()).Get(), UIA_HasKeyboardFocusPropertyId), true);
     }
 }
 
