@@ -248,4 +248,7 @@ expect_said "${announced}Copied 0" "after Copy"
 [ "$(said | grep -c 'F6 moves')" -le 1 ] ||
     { said >&2; fail "the window's description said more than once"; }
 stop_with_sigterm
+# A whole session with a screen reader writes nothing to standard error: Qt's own messages about
+# what a client asked for are not the user's business.
+[ ! -s "$work/stderr" ] || fail "standard error after the session ($(wc -l <"$work/stderr") lines): $(sort "$work/stderr" | uniq -c | sort -rn | head -n 5)"
 echo "orca: all checks passed"

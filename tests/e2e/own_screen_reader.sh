@@ -6,6 +6,12 @@
 if [ -z "${KORVANE_OWN_PROCESSES:-}" ]; then
     own=(unshare --pid --fork --mount-proc --kill-child)
     [ "$(id -u)" -eq 0 ] || own=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
+    # In a chroot (a release root) the root's mount propagation cannot be changed; where the
+    # mount that holds /proc is private anyway, the new /proc cannot reach the outer one.
+    if ! "${own[@]}" true 2>/dev/null &&
+        [ "$(findmnt -no PROPAGATION --target /proc 2>/dev/null)" = private ]; then
+        own+=(--propagation unchanged)
+    fi
     if "${own[@]}" true 2>/dev/null; then
         KORVANE_OWN_PROCESSES=1 exec "${own[@]}" bash "$0" "$@"
     fi

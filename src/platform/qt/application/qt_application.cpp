@@ -20,6 +20,7 @@
 
 #include "platform/qt/accessibility/accessible_factories.h"
 #include "platform/qt/application/app_title.h"
+#include "platform/qt/application/bridge_noise.h"
 #include "platform/qt/application/error_box.h"
 #include "platform/qt/application/gtk_desktop.h"
 #include "platform/qt/application/process.h"
@@ -110,6 +111,7 @@ QtApplication::QtApplication(int& argc, char** argv) {
     // entry's first layout, say), which would load a face nothing shows.
     QApplication::setFont(window_font());
     describe_to_desktop();
+    quiet_accessibility_bridge();
     install_accessibility_hooks();
     watch_quit_signals();
 }
