@@ -1,8 +1,8 @@
 #pragma once
 
-// The faults of Qt's AT-SPI bridge that the gate (atspi_gate.cpp) keeps out, with the Qt
-// versions that have them, as measured on a plain Qt program without the gate
-// (tests/e2e/bare_bridge.cpp, driven by tests/e2e/hostile_client.py). The gate switches a rule
+// The faults of Qt's AT-SPI bridge that the gate (atspi_gate.cpp, its rules in bridge_rules.h)
+// keeps out, with the Qt versions that have them, as measured on a plain Qt program without the
+// gate (tests/e2e/bare_bridge.cpp, driven by tests/e2e/hostile_client.py). The gate switches a rule
 // on where its fault is; the test checks, on the running Qt, that the plain program fails on
 // exactly the faults listed here for that version, so that a Qt that fixes one says so.
 //
