@@ -527,7 +527,7 @@ def bare_faults():
                  f"versions only: the gate's rule for it must be on for Qt {version} too")
         if not shown and expected[name] == "present":
             fail(f"Qt {version} no longer has the fault {name}: the gate's rule for it can end "
-                 f"at Qt {version} (atspi_bridge_faults.h, atspi_gate.cpp)")
+                 f"at Qt {version} (atspi_bridge_faults.h, bridge_rules.cpp)")
         print(f"Qt {version}: {name} {'shown' if shown else 'not shown'}, as the gate expects")
 
 
