@@ -14,14 +14,14 @@ private slots:
         QTest::addColumn<bool>("noise");
         QTest::newRow("a gone object's path")
             << QByteArray("qt.accessibility.atspi")
-            << "Could not find accessible on path: \"/org/a11y/atspi/accessible/2147483739\""
+            << R"(Could not find accessible on path: "/org/a11y/atspi/accessible/2147483739")"
             << true;
         QTest::newRow("an event for a gone interface")
             << QByteArray("qt.accessibility.atspi") << "Received text event for invalid interface."
             << true;
         QTest::newRow("a key event's time-out")
             << QByteArray("default")
-            << "QSpiApplication::keyEventError  \"org.freedesktop.DBus.Error.NoReply\" \"...\""
+            << R"(QSpiApplication::keyEventError  "org.freedesktop.DBus.Error.NoReply" "...")"
             << true;
         QTest::newRow("the program's own")
             << QByteArray("default") << "korvane: cannot open a display" << false;
