@@ -1001,7 +1001,8 @@ int main(int argc, char** argv) {
     arguments.insert(arguments.begin() + 1, {maximized, style});
     arguments.push_back(nullptr);
     int count = static_cast<int>(arguments.size()) - 1;
-    const std::vector<std::string_view> words(arguments.begin(), arguments.begin() + count);
+    // Read as the launcher's command line: what follows is Qt Test's (-functions, a test's name).
+    const std::vector<std::string_view> words(arguments.begin(), arguments.begin() + 3);
     const LaunchOptions options = parse_launch_options(words, platform_options());
     if (options.request != LaunchOptions::Request::run ||
         options.show_state != ShowState::maximized) {
