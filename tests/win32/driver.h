@@ -1,0 +1,113 @@
+#pragma once
+
+// What the end-to-end driver's scenarios share: starting korvane.exe and finding its windows,
+// reading controls, sending keys and clicks, reading the screen, checks and screenshots.
+// driver_common.cpp and driver_screen.cpp hold them; each scenario has a file of its own.
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// The failed checks so far: the driver's exit code is 0 only while there are none.
+extern int failures;
+
+std::string narrow(const std::wstring& text);
+void check(bool ok, const std::string& what);
+void step(const char* name);
+bool wait_for(const std::function<bool()>& condition, int milliseconds = 10000);
+
+std::wstring text_of(HWND hwnd);
+std::wstring class_of(HWND hwnd);
+
+struct Program {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+
+    Program(const std::wstring& exe, const std::wstring& arguments, int show = -1);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // A top-level window of this process.
+    HWND find(const wchar_t* window_class, const wchar_t* title) const;
+    std::optional<DWORD> exit_code(int milliseconds = 10000) const;
+    HWND focus() const;
+};
+
+struct Child {
+    HWND hwnd;
+    std::wstring window_class;
+    RECT rect;  // on the form's client area
+};
+
+std::vector<Child> children_of(HWND parent);
+
+struct Form {
+    HWND window;
+    std::vector<Child> children;
+    double scale = 1.0;
+
+    explicit Form(HWND hwnd, double scale_ = 1.0)
+        : window(hwnd), children(children_of(hwnd)), scale(scale_) {}
+
+    // The control whose top left corner is at the designed place.
+    HWND at(int left, int top) const {
+        const auto x = static_cast<LONG>(left * scale + 0.5);
+        const auto y = static_cast<LONG>(top * scale + 0.5);
+        for (const Child& child : children) {
+            if (std::abs(child.rect.left - x) <= 1 && std::abs(child.rect.top - y) <= 1)
+                return child.hwnd;
+        }
+        return nullptr;
+    }
+};
+
+// STR DEX CON WIS INT CHA on screen.
+inline constexpr int columns[] = {100, 150, 200, 250, 300, 350};
+inline constexpr int row_tops[] = {50, 70, 90, 110, 130, 150, 170, 190};
+inline const wchar_t* const races[] = {L"Barbarian:", L"Dwarf:",  L"Elf:",   L"Gnome:",
+                                       L"Half-elf:",  L"Hobbit:", L"Human:", L"Troll:"};
+inline const wchar_t* const headers[] = {L"STR:", L"DEX:", L"CON:", L"WIS:", L"INT:", L"CHA:"};
+// Costs in screen order (STR DEX CON WIS INT CHA).
+inline constexpr int costs[8][6] = {{5, 8, 7, 18, 18, 10},   {5, 14, 5, 18, 13, 10},
+                                    {13, 10, 20, 5, 7, 10},  {20, 7, 20, 5, 5, 10},
+                                    {12, 10, 15, 6, 11, 10}, {18, 3, 15, 10, 11, 10},
+                                    {11, 8, 13, 6, 14, 10},  {4, 14, 4, 20, 20, 10}};
+inline constexpr int sums[] = {66, 65, 65, 67, 64, 67, 62, 72};
+
+// The screen (driver_screen.cpp).
+COLORREF screen_pixel(HWND control, int dx, int dy);
+bool lime(HWND total);
+std::vector<int> lime_rows(const Form& form);
+bool bold(HWND control);
+bool shows_stop_icon(HWND icon_static);
+COLORREF button_edge(HWND button);
+bool looks_default(HWND button, COLORREF ordinary);
+bool looks_ordinary(HWND button, COLORREF ordinary);
+void screenshot(HWND window, const std::wstring& folder, const std::wstring& name);
+
+// Input and the desktop (driver_common.cpp).
+void key(WORD vk, bool shift = false, bool ctrl = false, bool alt = false);
+void click(HWND control);
+std::wstring clipboard_text();
+void activate(HWND window);
+DWORD finish(const PROCESS_INFORMATION& process, DWORD milliseconds);
+
+// The scenarios, each file's in turn: driver_window.cpp, driver_keys.cpp, driver_start_up.cpp,
+// driver_install.cpp, driver_command_line.cpp.
+void scenario_window(const std::wstring& exe, const std::wstring& shots);
+void scenario_keys(const std::wstring& exe, const std::wstring& shots);
+void scenario_table_keys(const std::wstring& exe, const std::wstring& shots);
+void scenario_show_states(const std::wstring& exe);
+void scenario_small_screen(const std::wstring& exe);
+void scenario_dpi(const std::wstring& exe, const std::wstring& shots);
+void scenario_install(const std::wstring& setup);
+void scenario_command_line(const std::wstring& exe);
+
+}  // namespace driver
