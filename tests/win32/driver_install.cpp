@@ -3,6 +3,7 @@
 // that cannot be closed.
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,8 +40,11 @@ DWORD run_and_wait(const std::wstring& command_line) {
     PROCESS_INFORMATION process{};
     std::wstring command = command_line;
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+                        &startup, &process)) {
+        const DWORD error = GetLastError();
+        check(false, "the installer starts (CreateProcess's error " + std::to_string(error) + ")");
         return 9999;
+    }
     return finish(process, 120000);
 }
 
@@ -118,6 +122,16 @@ std::wstring uninstall_string(const wchar_t* name) {
     return value;
 }
 
+// What an earlier run left installed (one that failed half-way, before a timing-sensitive
+// test's second run) goes, so that every run starts from a user with nothing installed.
+void remove_earlier_install(const std::wstring& folder, const std::wstring& shortcut) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::remove(shortcut, ignored);
+    RegDeleteTreeW(HKEY_CURRENT_USER,
+                   L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvane");
+}
+
 }  // namespace
 
 void scenario_install(const std::wstring& setup) {
@@ -130,6 +144,7 @@ void scenario_install(const std::wstring& setup) {
     // As the installed apps entry has it: in place, so that its exit code is the uninstall's.
     const std::wstring uninstall = L"\"" + folder + L"\\uninstall.exe\" /S _?=" + folder;
 
+    remove_earlier_install(folder, shortcut);
     step("a Windows too old for the program");
     set_wine_version(L"vista");
     const DWORD too_old = run_and_wait(silent);

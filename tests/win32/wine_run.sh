@@ -117,9 +117,18 @@ fi
 wineserver -p >/dev/null 2>&1 9>&-
 status=0
 if [ -n "${KORVANE_RETRY_REASON:-}" ]; then
+    first_run=$(mktemp)
     timeout --kill-after=10 "${KORVANE_RUN_TIMEOUT:-300}" \
-        dbus-run-session -- wine "$program" "$@" 9>&- || status=$?
-    [ "$status" -eq 0 ] && exit 0
+        dbus-run-session -- wine "$program" "$@" 9>&- >"$first_run" 2>&1 || status=$?
+    # The first run's failures are shown, but not as the test's: CTest reads "FAIL:" in the
+    # output as a failure of the whole test.
+    if [ "$status" -eq 0 ]; then
+        cat "$first_run"
+        rm -f "$first_run"
+        exit 0
+    fi
+    sed 's/FAIL:/failed in the first run:/' "$first_run"
+    rm -f "$first_run"
     echo "RETRY: failed with exit code $status, running once more ($KORVANE_RETRY_REASON)"
     [ -z "${KORVANE_RETRY_LOG:-}" ] ||
         echo "$KORVANE_RETRY_REASON (first run: exit code $status)" >>"$KORVANE_RETRY_LOG"
