@@ -40,6 +40,9 @@ for arguments in "-nosuchoption" "--frobnicate=3" "-platform offscreen stray" "-
     grep -qF -- "$word" "$errors" || fail "'$arguments' is not named: $(cat "$errors")"
     grep -qF -- "korvane --help" "$errors" || fail "'$arguments' has no hint: $(cat "$errors")"
 done
+# An unknown option named as it was typed, dashes and all.
+run --bogus >/dev/null || true
+grep -qF -- "korvane: Unknown option '--bogus'." "$errors" || fail "--bogus: $(cat "$errors")"
 
 # An answer that cannot be written is a failure.
 for option in --version --help; do
@@ -70,8 +73,10 @@ run -platform=xcb -display=:987 >/dev/null || status=$?
 [ "$status" = 1 ] || fail "exit code $status with -display=:987"
 grep -qF ':987' "$errors" || fail "-display=:987 was not the display tried: $(cat "$errors")"
 
-# Any other start still needs a display.
+# Any other start still needs a display, and says which to set.
 status=0
 run >/dev/null || status=$?
 [ "$status" = 1 ] || fail "exit code $status without a display"
+grep -q "^korvane: cannot open a display: .*neither DISPLAY nor WAYLAND_DISPLAY is set" "$errors" ||
+    fail "without a display: $(cat "$errors")"
 echo "command line: all checks passed"

@@ -8,6 +8,7 @@ namespace {
 struct Option {
     std::string_view name;
     std::optional<std::string_view> value;  // given after "="
+    std::string_view typed;                 // the name as typed, dashes and all
 };
 
 // "-name", "--name" or "--name=value"; nothing for a stray argument or a lone dash.
@@ -15,10 +16,11 @@ std::optional<Option> option_in(std::string_view argument) {
     if (argument.size() < 2 || argument[0] != '-') return std::nullopt;
     std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
     if (name.empty()) return std::nullopt;
-    Option option{name, std::nullopt};
+    Option option{name, std::nullopt, argument};
     if (const auto equals = name.find('='); equals != std::string_view::npos) {
         option.name = name.substr(0, equals);
         option.value = name.substr(equals + 1);
+        option.typed = argument.substr(0, argument.find('='));
     }
     return option;
 }
@@ -79,7 +81,7 @@ LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
                     return !candidate.asks_help && candidate.name == option->name;
                 });
             if (known == platform.end()) {
-                fail("Unknown option " + quoted(option->name) + ".");
+                fail("Unknown option " + quoted(option->typed) + ".");
             } else if (known->takes_value && !flag_with_value) {
                 if (i + 1 < arguments.size()) {
                     ++i;

@@ -70,8 +70,10 @@ TEST(LaunchOptions, AnErrorNamesTheArgumentAndKeepsTheShowState) {
         std::vector<std::string_view> arguments;
         std::string error;
     } cases[] = {
-        {{"-nosuchoption"}, "Unknown option 'nosuchoption'."},
-        {{"--frobnicate=3"}, "Unknown option 'frobnicate'."},
+        // An unknown option is named as it was typed, its dashes kept, its value not.
+        {{"-nosuchoption"}, "Unknown option '-nosuchoption'."},
+        {{"--bogus"}, "Unknown option '--bogus'."},
+        {{"--frobnicate=3"}, "Unknown option '--frobnicate'."},
         {{"stray"}, "Unexpected argument 'stray'."},
         {{"-"}, "Unexpected argument '-'."},
         {{"--"}, "Unexpected argument '--'."},
@@ -83,7 +85,7 @@ TEST(LaunchOptions, AnErrorNamesTheArgumentAndKeepsTheShowState) {
         {{"-reverse=1"}, "Unexpected value after '-reverse=1'."},
         {{"-iconic=yes"}, "Unexpected value after '-iconic=yes'."},
         // The first error is the one named; help is not given over an error.
-        {{"-x", "-y", "--help"}, "Unknown option 'x'."},
+        {{"-x", "-y", "--help"}, "Unknown option '-x'."},
     };
     for (const auto& test : cases) {
         const LaunchOptions options = parse(test.arguments);

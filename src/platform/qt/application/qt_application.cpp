@@ -33,7 +33,6 @@ namespace {
 // Qt 6.4 to 6.8: QGuiApplication aborts, dumping core, when it cannot open its display. While it
 // is being built, its platform warnings are held back and a fatal error becomes one line and
 // exit 1.
-const char* program_name = "";
 QtMessageHandler previous_message_handler = nullptr;
 QString platform_problem;
 
@@ -42,7 +41,8 @@ void startup_message_handler(QtMsgType type, const QMessageLogContext& context,
     if (type == QtFatalMsg) {
         const QString reason =
             platform_problem.isEmpty() ? message.section('\n', 0, 0) : platform_problem;
-        std::fprintf(stderr, "%s: cannot open a display: %s\n", program_name, qPrintable(reason));
+        std::fprintf(stderr, "korvane: cannot open a display: %s%s\n", qPrintable(reason.trimmed()),
+                     display_hint(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
         std::_Exit(EXIT_FAILURE);
     }
     if (context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa")) {
@@ -97,6 +97,14 @@ void add_icon_sizes(QIcon& icon, const QString& path) {
 
 }  // namespace
 
+const char* display_hint(const char* x11_display, const char* wayland_display) {
+    const auto unset = [](const char* value) { return value == nullptr || *value == '\0'; };
+    if (unset(x11_display) && unset(wayland_display))
+        return " (neither DISPLAY nor WAYLAND_DISPLAY is set: set DISPLAY to the X11 display, or "
+               "WAYLAND_DISPLAY to the Wayland one, or start it from the desktop)";
+    return "";
+}
+
 bool qt_aborts_without_display() {
     return running_qt6_minor_between(4, 8);
 }
@@ -124,7 +132,6 @@ QtApplication::~QtApplication() {
 // from Qt: it runs on the second core while Qt connects to the display and loads its platform
 // plugin. Qt's font database then finds it loaded.
 void QtApplication::open_display(int& argc, char** argv) {
-    program_name = argc > 0 ? argv[0] : "";
     qt_argv_.assign(argv, argv + argc);
     const bool gtk_desktop = qt_loads_gtk_theme() && takes_gtk_theme(argc, argv);
     if (gtk_desktop) avoid_gtk_theme(qt_argv_);

@@ -25,6 +25,9 @@ class ErrorBox;
 
 // Qt 6.4 to 6.8: whether the running Qt aborts, dumping core, when it cannot open its display.
 bool qt_aborts_without_display();
+// What to add to "cannot open a display" given DISPLAY's and WAYLAND_DISPLAY's values (null
+// when unset): where neither names a display, which to set; otherwise nothing.
+const char* display_hint(const char* x11_display, const char* wayland_display);
 class QSocketNotifier;
 
 class QtApplication : public ApplicationPlatform {
