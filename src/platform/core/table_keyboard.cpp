@@ -7,25 +7,6 @@
 
 namespace {
 
-std::optional<TableKey> table_key_for(FormKey key) {
-    switch (key) {
-        case FormKey::left:
-            return TableKey::left;
-        case FormKey::right:
-            return TableKey::right;
-        case FormKey::up:
-            return TableKey::up;
-        case FormKey::down:
-            return TableKey::down;
-        case FormKey::home:
-            return TableKey::home;
-        case FormKey::end:
-            return TableKey::end;
-        default:
-            return std::nullopt;
-    }
-}
-
 TableKeyAnswer used_up() {
     TableKeyAnswer answer;
     answer.handled = true;
@@ -73,9 +54,8 @@ TableKeyAnswer TableKeyboard::key(FormKey key, KeyModifiers modifiers, TControl*
         if (modifiers.control || modifiers.alt) return {};
         return to_control(entered_from_, false);
     }
-    const std::optional<TableKey> table_key = table_key_for(key);
-    if (!table_key || modifiers.shift || modifiers.alt) return {};
-    const std::optional<TableMove> move = table_move_for(*table_key, modifiers.control);
+    if (modifiers.shift || modifiers.alt) return {};
+    const std::optional<TableMove> move = table_move_for(key, modifiers.control);
     if (!move) return {};
     place_ = moved_in_table(table_.row_count(), table_.column_count(), place_, *move);
     return to_cell(place_);

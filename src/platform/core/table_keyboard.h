@@ -16,10 +16,9 @@
 
 #include "platform/core/key_modifiers.h"
 #include "platform/core/table_layout.h"
+#include "platform/core/table_navigation.h"
 
 class TControl;
-
-enum class FormKey { f6, escape, tab, left, right, up, down, home, end, other };
 
 struct TableKeyAnswer {
     bool handled = false;  // the key is used up; otherwise it goes on as it would have

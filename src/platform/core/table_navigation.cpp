@@ -2,25 +2,27 @@
 
 #include <algorithm>
 
-std::optional<TableMove> table_move_for(TableKey key, bool control) {
+std::optional<TableMove> table_move_for(FormKey key, bool control) {
     switch (key) {
-        case TableKey::home:
+        case FormKey::home:
             return control ? TableMove::table_start : TableMove::row_start;
-        case TableKey::end:
+        case FormKey::end:
             return control ? TableMove::table_end : TableMove::row_end;
         default:
             break;
     }
     if (control) return std::nullopt;
     switch (key) {
-        case TableKey::left:
+        case FormKey::left:
             return TableMove::left;
-        case TableKey::right:
+        case FormKey::right:
             return TableMove::right;
-        case TableKey::up:
+        case FormKey::up:
             return TableMove::up;
-        default:
+        case FormKey::down:
             return TableMove::down;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -11,12 +11,13 @@
 
 enum class TableMove { left, right, up, down, row_start, row_end, table_start, table_end };
 
-// The keys that move within the table, named apart from any toolkit.
-enum class TableKey { left, right, up, down, home, end };
+// The keys the form's table answers, named apart from any toolkit: those that move within it,
+// and those that go in and out of it (table_keyboard.h).
+enum class FormKey { f6, escape, tab, left, right, up, down, home, end, other };
 
-// The move `key` makes, with Ctrl held or not; none for a combination that does not move
-// (Ctrl with an arrow key is left to the rest of the window).
-std::optional<TableMove> table_move_for(TableKey key, bool control);
+// The move `key` makes, with Ctrl held or not; none for a key or a combination that does not
+// move (Ctrl with an arrow key is left to the rest of the window).
+std::optional<TableMove> table_move_for(FormKey key, bool control);
 
 // `place` brought within a table of `rows` by `columns` cells (both at least one).
 TableLayout::Place clamped_to_table(int rows, int columns, TableLayout::Place place);

@@ -50,22 +50,27 @@ TEST(MovedInTable, OneCellTableKeepsItsCell) {
 
 TEST(TableMoveFor, CtrlWidensHomeAndEndAndLeavesTheArrows) {
     const struct {
-        TableKey key = TableKey::left;
+        FormKey key = FormKey::left;
         bool control = false;
         std::optional<TableMove> move;
     } cases[] = {
-        {TableKey::left, false, TableMove::left},
-        {TableKey::right, false, TableMove::right},
-        {TableKey::up, false, TableMove::up},
-        {TableKey::down, false, TableMove::down},
-        {TableKey::home, false, TableMove::row_start},
-        {TableKey::end, false, TableMove::row_end},
-        {TableKey::home, true, TableMove::table_start},
-        {TableKey::end, true, TableMove::table_end},
-        {TableKey::left, true, std::nullopt},
-        {TableKey::right, true, std::nullopt},
-        {TableKey::up, true, std::nullopt},
-        {TableKey::down, true, std::nullopt},
+        {FormKey::left, false, TableMove::left},
+        {FormKey::right, false, TableMove::right},
+        {FormKey::up, false, TableMove::up},
+        {FormKey::down, false, TableMove::down},
+        {FormKey::home, false, TableMove::row_start},
+        {FormKey::end, false, TableMove::row_end},
+        {FormKey::home, true, TableMove::table_start},
+        {FormKey::end, true, TableMove::table_end},
+        {FormKey::left, true, std::nullopt},
+        {FormKey::right, true, std::nullopt},
+        {FormKey::up, true, std::nullopt},
+        {FormKey::down, true, std::nullopt},
+        // The keys that go in and out of the table move nowhere in it.
+        {FormKey::f6, false, std::nullopt},
+        {FormKey::escape, false, std::nullopt},
+        {FormKey::tab, false, std::nullopt},
+        {FormKey::other, false, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(table_move_for(c.key, c.control), c.move)
