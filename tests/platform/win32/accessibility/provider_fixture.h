@@ -218,10 +218,10 @@ inline ComPtr<IRawElementProviderSimple> simple(IUnknown* element) {
     return provider;
 }
 
-// The names of the providers in a SAFEARRAY of them, which it destroys.
-inline std::vector<std::wstring> names_in(SAFEARRAY* array) {
-    std::vector<std::wstring> names;
-    if (array == nullptr) return names;
+// Each provider in a SAFEARRAY of them, with the reference the array hands out, to `take`; then
+// the array destroyed, which lets go of its own references.
+inline void take_each(SAFEARRAY* array, const std::function<void(IUnknown*)>& take) {
+    if (array == nullptr) return;
     LONG low = 0;
     LONG high = -1;
     SafeArrayGetLBound(array, 1, &low);
@@ -229,12 +229,18 @@ inline std::vector<std::wstring> names_in(SAFEARRAY* array) {
     for (LONG i = low; i <= high; ++i) {
         IUnknown* item = nullptr;
         SafeArrayGetElement(array, &i, &item);
-        if (item != nullptr) {
-            names.push_back(name_of(simple(item).Get()));
-            item->Release();
-        }
+        if (item != nullptr) take(item);
     }
     SafeArrayDestroy(array);
+}
+
+// The names of the providers in a SAFEARRAY of them, which it destroys.
+inline std::vector<std::wstring> names_in(SAFEARRAY* array) {
+    std::vector<std::wstring> names;
+    take_each(array, [&names](IUnknown* item) {
+        names.push_back(name_of(simple(item).Get()));
+        item->Release();
+    });
     return names;
 }
 

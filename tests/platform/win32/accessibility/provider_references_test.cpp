@@ -23,17 +23,7 @@ void keep(Handed& handed, Interface* out) {
 
 // Each provider in `array`, then the array destroyed, which lets go of its own references.
 void keep_all(Handed& handed, SAFEARRAY* array) {
-    if (array == nullptr) return;
-    LONG low = 0;
-    LONG high = -1;
-    SafeArrayGetLBound(array, 1, &low);
-    SafeArrayGetUBound(array, 1, &high);
-    for (LONG i = low; i <= high; ++i) {
-        IUnknown* item = nullptr;
-        SafeArrayGetElement(array, &i, &item);
-        keep(handed, item);
-    }
-    SafeArrayDestroy(array);
+    take_each(array, [&handed](IUnknown* item) { keep(handed, item); });
 }
 
 // What a client holds while it asks: the root and one element of each kind under it, and the
