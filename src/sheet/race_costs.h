@@ -73,7 +73,9 @@ constexpr std::int32_t cost(Race race, Attribute attribute) {
 // The attributes as the screen shows them, left to right.
 constexpr std::array<AttributeInfo, attributes.size()> attributes_in_screen_order() {
     std::array<AttributeInfo, attributes.size()> columns = attributes;
-    std::ranges::sort(columns, {}, &AttributeInfo::screen_column);
+    std::sort(columns.begin(), columns.end(), [](const AttributeInfo& a, const AttributeInfo& b) {
+        return a.screen_column < b.screen_column;
+    });
     return columns;
 }
 

@@ -89,7 +89,7 @@ std::u16string cut_in_middle(std::u16string_view text, std::size_t kept) {
 // One line no wider than `width`: line breaks become a visible symbol, and the middle goes.
 std::u16string shortened(std::u16string_view text, const TextRoom& room, int width) {
     std::u16string line(text);
-    std::ranges::replace_if(line, is_line_break, return_symbol);
+    std::replace_if(line.begin(), line.end(), is_line_break, return_symbol);
     if (line.empty() || room.width(line) <= width) return line;
     // The most units kept around the ellipsis that still fit; at least the ellipsis.
     std::size_t low = 0;
@@ -116,7 +116,7 @@ DisplayedMessage displayed_message(std::u16string_view message, const TextRoom& 
     const std::u16string_view user = quoted ? message.substr(open + 1, close - open - 1) : message;
 
     std::u16string shown_user(user);
-    const bool fits = std::ranges::none_of(message, is_line_break) && room.fits(message);
+    const bool fits = std::none_of(message.begin(), message.end(), is_line_break) && room.fits(message);
     if (!fits) {
         const int rest = room.width(std::u16string(head) + std::u16string(tail));
         shown_user = shortened(user, room, room.line_width - rest);

@@ -5,6 +5,6 @@
 std::string spoken_caption(std::string_view caption) {
     if (caption.ends_with(':')) caption.remove_suffix(1);
     std::string said(caption);
-    std::ranges::replace(said, '-', ' ');
+    std::replace(said.begin(), said.end(), '-', ' ');
     return said;
 }

@@ -9,7 +9,7 @@
 void TableLayout::check_shape() const {
     if (row_headers.size() != cells.size())
         throw std::invalid_argument("a table needs one row header per row");
-    if (std::ranges::find(row_headers, nullptr) != row_headers.end())
+    if (std::find(row_headers.begin(), row_headers.end(), nullptr) != row_headers.end())
         throw std::invalid_argument("a table's row header is missing");
     for (const ColumnHeader& header : column_headers) {
         if (header.control == nullptr && header.name.empty())
@@ -18,7 +18,7 @@ void TableLayout::check_shape() const {
     for (const auto& row : cells) {
         if (row.size() != column_headers.size())
             throw std::invalid_argument("a table's row needs one cell per column");
-        if (std::ranges::find(row, nullptr) != row.end())
+        if (std::find(row.begin(), row.end(), nullptr) != row.end())
             throw std::invalid_argument("a table's cell is missing");
     }
 }
