@@ -16,7 +16,10 @@ void call_handler(const std::function<void()>& handler) noexcept {
                 throw;
             }
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "error in an event handler: %s\n", error.what());
+            // Without printf, which a page would otherwise carry whole for this one line.
+            std::fputs("error in an event handler: ", stderr);
+            std::fputs(error.what(), stderr);
+            std::fputc('\n', stderr);
         } catch (...) {
             std::fputs("error in an event handler\n", stderr);
         }

@@ -1,0 +1,207 @@
+// What only a running page does for the platform: it hands the program the user's keys, clicks
+// and context menus, and shows what the program asks for (the announcements, the menu, the
+// error box, the clipboard). Every rule (which key does what, what is said) is the program's;
+// this is the page's hands and voice.
+'use strict';
+var korvanePage = (function () {
+  const byId = (id) => document.getElementById(id);
+  const keys = {F6: 0, Escape: 1, Tab: 2, ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6,
+                Home: 7, End: 8};
+  const other = 9;
+  let ready = false;
+  const waiting = [];  // what the user did before the program ran, in order
+  let announcer = 0;
+  let menuItems = [];
+  let menuPoint = null;  // where a mouse opened the menu
+  let menuFrom = null;
+  let pointerDown = false;
+
+  const call = (name, ...args) => {
+    const run = () => Module['_korvane_' + name](...args);
+    if (ready) return run();
+    waiting.push(run);
+    return 0;
+  };
+  const numberOf = (element) =>
+      element && element.korvaneId !== undefined ? element.korvaneId : -1;
+
+  // Keys: the program's first, unless the menu or the box has the keyboard.
+  document.addEventListener('keydown', (event) => {
+    if (byId('error-box').open || !byId('menu').hidden) return;
+    const letter = event.key.length === 1 && /[a-z]/i.test(event.key) ?
+        event.key.toUpperCase().charCodeAt(0) : 0;
+    const key = keys[event.key] !== undefined ? keys[event.key] : other;
+    if (key === other && letter === 0) return;
+    if (!ready) return;
+    if (call('key', numberOf(document.activeElement), key, letter, event.ctrlKey ? 1 : 0,
+             event.shiftKey ? 1 : 0, event.altKey ? 1 : 0)) {
+      event.preventDefault();
+      event.stopPropagation();
+    }
+  }, true);
+
+  // A button's click, by mouse, Enter or Space.
+  document.addEventListener('click', (event) => {
+    const button = event.target.closest && event.target.closest('#form button');
+    if (button) call('activate', numberOf(button));
+  });
+
+  // An entry reached by the keyboard has its text selected; clicked, the caret goes where the
+  // mouse put it.
+  document.addEventListener('pointerdown', () => { pointerDown = true; }, true);
+  document.addEventListener('pointerup', () => { pointerDown = false; }, true);
+  document.addEventListener('focusin', (event) => {
+    if (!pointerDown && event.target.matches && event.target.matches('#form input'))
+      event.target.select();
+  });
+
+  // The context menu, by the right button, the menu key or Shift+F10.
+  document.addEventListener('contextmenu', (event) => {
+    const target = event.target.closest && event.target.closest('#form .label');
+    if (!target || !ready) return;
+    menuPoint = event.button === 2 || event.clientX > 0 ? {x: event.clientX, y: event.clientY} :
+                                                           null;
+    menuItems = [];
+    if (call('context_menu', numberOf(target))) event.preventDefault();
+  });
+
+  const menu = byId('menu');
+  const closeMenu = (chosen) => {
+    menu.hidden = true;
+    menu.textContent = '';
+    if (menuFrom) menuFrom.focus();
+    menuFrom = null;
+    call('menu_choose', chosen);
+  };
+  const menuEntries = () => Array.from(menu.querySelectorAll('[role=menuitem]'));
+  menu.addEventListener('keydown', (event) => {
+    const entries = menuEntries();
+    const at = entries.indexOf(document.activeElement);
+    const moves = {ArrowDown: at + 1, ArrowUp: at - 1 + entries.length, Home: 0,
+                   End: entries.length - 1};
+    if (moves[event.key] !== undefined) {
+      entries[moves[event.key] % entries.length].focus();
+    } else if (event.key === 'Enter' || event.key === ' ') {
+      closeMenu(at);
+    } else if (event.key === 'Escape' || event.key === 'Tab') {
+      closeMenu(-1);
+    } else {
+      return;
+    }
+    event.preventDefault();
+    event.stopPropagation();
+  });
+  menu.addEventListener('click', (event) => {
+    const entry = event.target.closest('[role=menuitem]');
+    if (entry) closeMenu(menuEntries().indexOf(entry));
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (!menu.hidden && !menu.contains(event.target)) closeMenu(-1);
+  });
+
+  byId('error-ok').addEventListener('click', () => byId('error-box').close());
+
+  // Served, the page installs as an application that works offline; opened from the disk, it
+  // needs neither.
+  if (location.protocol === 'https:' || location.protocol === 'http:') {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'korvane.webmanifest';
+    document.head.appendChild(manifest);
+    if (navigator.serviceWorker) navigator.serviceWorker.register('korvane-sw.js').catch(() => {});
+  }
+
+  return {
+    ready() {
+      ready = true;
+      performance.mark('korvane-ready');
+      document.documentElement.setAttribute('data-ready', 'true');
+      while (waiting.length > 0) waiting.shift()();
+    },
+    // Two polite regions in turn, so that the same words said twice are said twice.
+    announce(text) {
+      const regions = [byId('announce-a'), byId('announce-b')];
+      regions[1 - announcer].textContent = '';
+      regions[announcer].textContent = text;
+      announcer = 1 - announcer;
+    },
+    copy(text) {
+      const fallback = () => {
+        const area = document.createElement('textarea');
+        area.value = text;
+        area.className = 'offscreen';
+        document.body.appendChild(area);
+        const focused = document.activeElement;
+        area.select();
+        document.execCommand('copy');
+        area.remove();
+        if (focused) focused.focus();
+      };
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch(fallback);
+      } else {
+        fallback();
+      }
+    },
+    menuItem(caption, shortcut) {
+      const entry = document.createElement('div');
+      entry.setAttribute('role', 'menuitem');
+      entry.tabIndex = -1;
+      const name = document.createElement('span');
+      name.textContent = caption;
+      entry.appendChild(name);
+      if (shortcut) {
+        const keysShown = document.createElement('span');
+        keysShown.className = 'shortcut';
+        keysShown.textContent = shortcut;
+        keysShown.setAttribute('aria-hidden', 'true');
+        entry.appendChild(keysShown);
+        entry.setAttribute('aria-keyshortcuts', shortcut.replace('Ctrl+', 'Control+'));
+      }
+      menuItems.push(entry);
+    },
+    showMenu(element) {
+      menu.textContent = '';
+      menuItems.forEach((entry) => menu.appendChild(entry));
+      const box = element.getBoundingClientRect();
+      const at = menuPoint || {x: box.left, y: box.bottom};
+      menu.style.left = (at.x + scrollX) + 'px';
+      menu.style.top = (at.y + scrollY) + 'px';
+      menu.hidden = false;
+      menuFrom = element;
+      menuItems[0].focus();
+    },
+    errorBox(title, text, whole) {
+      const box = byId('error-box');
+      byId('error-title').textContent = title;
+      byId('error-text').textContent = text;
+      byId('error-whole').textContent = whole;
+      byId('error-details').hidden = whole === '';
+      byId('error-details').open = false;
+      if (box.open) return;
+      const focused = document.activeElement;
+      box.showModal();
+      byId('error-ok').focus();
+      box.addEventListener('close', () => {
+        if (focused && focused.isConnected) focused.focus();
+      }, {once: true});
+    },
+    messageWidth() {
+      return Math.max(200, Math.floor(innerWidth / 2));
+    },
+    messageFits(text) {
+      const measure = byId('error-measure');
+      measure.style.width = this.messageWidth() + 'px';
+      measure.textContent = text;
+      const fits = measure.scrollWidth <= this.messageWidth() &&
+                   measure.scrollHeight <= Math.floor(innerHeight / 3);
+      measure.textContent = '';
+      return fits;
+    },
+    messageAdvance(text) {
+      const context = document.createElement('canvas').getContext('2d');
+      context.font = getComputedStyle(byId('error-text')).font;
+      return Math.ceil(context.measureText(text).width);
+    },
+  };
+})();
