@@ -1,7 +1,5 @@
 """A small Chrome DevTools Protocol client for the web page's browser tests and its benchmark:
-    with devtools.Browser() as browser:
-        browser.navigate(pathlib.Path("page.html").resolve().as_uri())
-        browser.press("Shift+Tab")
+    with devtools.Browser() as browser: browser.navigate(url); browser.press("Shift+Tab")
 Browser() runs Debian's headless Chromium on a fresh profile in a temporary folder, talking over
 its one websocket in flat sessions (the browser's own commands and its one tab's). Every wait has
 a timeout, and raises DevToolsError saying what it awaited. On close, or if this process dies,
@@ -159,18 +157,16 @@ class Browser:
         reply = self._receive(lambda reply: reply.get("id") == self._next_id,
                               f"the answer to {method}", timeout)
         if "error" in reply:
-            raise DevToolsError(f"{method}: {reply['error'].get('message')} "
-                                f"{reply['error'].get('data', '')}".rstrip())
+            raise DevToolsError(f"{method}: {json.dumps(reply['error'])}")
         return reply.get("result", {})
 
     def wait_for(self, event, predicate=lambda params: True, *, timeout=None):
         """The params of the first event of that name that predicate accepts, kept or to come."""
         def wanted(message):
             return message.get("method") == event and predicate(message.get("params", {}))
-        for message in filter(wanted, self._events):
-            self._events.remove(message)
-            return message.get("params", {})
-        return self._receive(wanted, event, timeout).get("params", {})
+        if kept := next(filter(wanted, self._events), None):
+            self._events.remove(kept)
+        return (kept or self._receive(wanted, event, timeout)).get("params", {})
 
     def _receive(self, wanted, what, timeout):
         """The first message to come that wanted accepts; the events before it are kept."""
@@ -251,6 +247,11 @@ class Browser:
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
                                                    "buttons": buttons, "clickCount": 1})
 
+    def center(self, selector):
+        """The middle of the first element a CSS selector matches, in viewport CSS pixels."""
+        box = f"document.querySelector({json.dumps(selector)}).getBoundingClientRect()"
+        return tuple(self.evaluate(f"(r => [r.x + r.width / 2, r.y + r.height / 2])({box})"))
+
     def screenshot(self, path=None):
         """The viewport as PNG bytes, also written to path if one is given."""
         png = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
@@ -291,9 +292,8 @@ class Browser:
 
 
 def _read(path):
-    """A file's bytes, or none where it is not there (not yet, or no longer)."""
     try:
         with open(path, "rb") as file:
             return file.read()
     except OSError:
-        return b""
+        return b""  # not there: not yet, or no longer
