@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,12 @@ public:
     Control* add() {
         auto control = std::make_unique<Control>();
         Control* added = control.get();
+        // A cell selected (a new result's cheapest total) is where the keyboard enters next.
+        if constexpr (std::is_same_v<Control, WebLabel>) {
+            added->on_selected = [this] {
+                if (table_keyboard_) table_keyboard_->selection_made();
+            };
+        }
         controls_.push_back(std::move(control));
         return added;
     }

@@ -73,6 +73,7 @@ void WebLabel::SetSelected(bool selected) {
     // Only the selected cell says so: the others say nothing of selection.
     if (selected) {
         element().set_attribute("aria-selected", "true");
+        if (on_selected) on_selected();
     } else {
         element().remove_attribute("aria-selected");
     }

@@ -4,6 +4,7 @@
 // button a <button>. Each text lives only in its element. Places are CSS pixels, which are the
 // designed 96-dpi pixels: the browser's zoom and a phone's viewport scale the page as a whole.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ public:
     bool Selected() const override { return selected_; }
     std::string AccessibleDescription() const override { return description_; }
     void SetAccessibleDescription(std::string_view description) override;
+
+    // Told when the label becomes selected.
+    std::function<void()> on_selected;
 
 private:
     // A caption its box cuts shows whole in its tooltip.
