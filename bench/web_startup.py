@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""Start-up of the web page against a bare page, taking turns in one run, in headless Chromium.
+
+    bench/web_startup.py [PAGE] [--rounds N]
+PAGE defaults to build-web/page/korvane.html in the source tree, N to 21.
+
+The yardstick is bench/web/bare_page.html: one label, the least a page that shows text costs.
+Each round loads the bare page and the page once each, the order swapped every round (the bare
+page first in the first round, the page first in the second, ...), so that whatever the machine
+does meanwhile falls on both alike. Both load from file:// URLs, as a person opens the page.
+  cold  each load in a browser just started, on a new profile: nothing of it cached but the
+        files themselves, in the system's cache after the first round
+  warm  right after it, the same tab reloads the page: the browser and its renderer are up
+For each load, read from the page itself, in ms from the start of its navigation
+(performance.timeOrigin):
+  FCP    the first-contentful-paint entry (performance.getEntriesByType('paint'))
+  ready  the page: its 'korvane-ready' mark, which it sets once its SUM button works (waited for
+         up to 10 s); the bare page: the end of its load event (the navigation entry's
+         loadEventEnd)
+and the peak resident memory (VmHWM in /proc/PID/status) of the renderer process that shows it,
+once ready, on cold loads only: a warm load has the same renderer, whose peak is then the greater
+of the two loads'. Printed: the medians, the page's against the bare page's, and the page's size,
+in bytes and gzipped (gzip -9 of each file in its folder, summed).
+
+Resolution: the times are the page's own, from Chromium's clock for the page, which it coarsens
+to 0.1 ms (a page that is not cross-origin isolated) for the mark and the load event, and which
+it gives in steps of 4 ms for the paint entries, as seen here. They do not count the browser's
+own start, only the navigation onwards. Memory is the kernel's count, in KiB.
+
+It is a benchmark, not a test: it fails only when it cannot measure (a page that does not load,
+never paints, or never gets ready in time)."""
+import argparse
+import pathlib
+import statistics
+import subprocess
+import sys
+
+SOURCE = pathlib.Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(SOURCE / "tests" / "web"))
+import devtools  # noqa: E402
+
+BARE = SOURCE / "bench" / "web" / "bare_page.html"
+READY = {"page": "(performance.getEntriesByName('korvane-ready', 'mark')[0] || {}).startTime",
+         "bare": "performance.getEntriesByType('navigation')[0].loadEventEnd || undefined"}
+# Waits in the page for its first contentful paint and its being ready; the times are the
+# entries' own, so how often it looks does not matter
+TIMES = """new Promise((done, failed) => {
+    const look = () => {
+        const paint = performance.getEntriesByName('first-contentful-paint', 'paint')[0];
+        const ready = %s;
+        if (paint && ready !== undefined)
+            done({fcp: paint.startTime, ready});
+        else if (performance.now() > 10000)
+            failed(new Error('no ' + (paint ? 'ready' : 'first contentful paint') + ' in 10 s'));
+        else
+            setTimeout(look, 10);
+    };
+    look();
+})"""
+
+
+def peak_kib(pid):
+    """A process's peak resident memory (VmHWM) in KiB, or None if it has ended."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+    except (OSError, StopIteration):
+        return None
+
+
+def load(kind, url):
+    """One cold load in a fresh browser and one warm reload after it."""
+    with devtools.Browser() as browser:
+        try:
+            browser.navigate(url)
+            cold = browser.evaluate(TIMES % READY[kind], timeout=15)
+            # Every renderer's peak first, then which one is the page's, so that the trace that
+            # tells it cannot add to the reading
+            peaks = {process["id"]: peak_kib(process["id"]) for process in browser.send(
+                "SystemInfo.getProcessInfo", browser=True)["processInfo"]
+                if process["type"] == "renderer"}
+            if (peak := peaks.get(renderer := browser.renderer_pid())) is None:
+                raise devtools.DevToolsError(f"no peak memory of the renderer {renderer} "
+                                             f"among {peaks}")
+            cold["peak"] = peak
+            browser.reload()
+            warm = browser.evaluate(TIMES % READY[kind], timeout=15)
+        except devtools.JavaScriptError as error:
+            raise devtools.DevToolsError(
+                f"{url}: {str(error).rpartition(' threw: ')[2].splitlines()[0]}") from None
+        except devtools.DevToolsError as error:
+            raise devtools.DevToolsError(f"{url}: {error}") from None
+    return cold, warm
+
+
+def sizes(folder):
+    """Bytes of the files under folder, and of each gzipped (gzip -9), summed."""
+    files = [path for path in sorted(folder.rglob("*")) if path.is_file()]
+    raw = sum(path.stat().st_size for path in files)
+    packed = sum(len(subprocess.run(["gzip", "-9", "-n", "-c", str(path)], check=True,
+                                    stdout=subprocess.PIPE).stdout) for path in files)
+    return raw, packed, len(files)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("page", nargs="?", default=SOURCE / "build-web" / "page" / "korvane.html")
+    parser.add_argument("--rounds", type=int, default=21)
+    arguments = parser.parse_args()
+    page = pathlib.Path(arguments.page).resolve()
+    if not page.is_file():
+        sys.exit(f"web_startup: no page at {page} (build it first)")
+    if arguments.rounds < 1:
+        sys.exit("web_startup: --rounds must be at least 1")
+    urls = {"bare": BARE.as_uri(), "page": page.as_uri()}
+    runs = {kind: {"cold": [], "warm": []} for kind in urls}
+    for round_ in range(arguments.rounds):
+        for kind in ("bare", "page") if round_ % 2 == 0 else ("page", "bare"):
+            cold, warm = load(kind, urls[kind])
+            runs[kind]["cold"].append(cold)
+            runs[kind]["warm"].append(warm)
+        if sys.stderr.isatty():
+            print(f"\rround {round_ + 1}/{arguments.rounds}", end="", file=sys.stderr, flush=True)
+    if sys.stderr.isatty():
+        print(file=sys.stderr)
+
+    def median(kind, series, field):
+        return statistics.median(run[field] for run in runs[kind][series])
+
+    print(f"{arguments.rounds} rounds, medians; page {page}")
+    print(f"{'':22}{'bare':>10}{'page':>10}{'page/bare':>11}")
+    rows = [(f"FCP {series} (ms)", series, "fcp", 1) for series in ("cold", "warm")]
+    rows += [(f"ready {series} (ms)", series, "ready", 1) for series in ("cold", "warm")]
+    rows += [("renderer peak (MiB)", "cold", "peak", 1024)]
+    for label, series, field, unit in rows:
+        bare, mine = (median(kind, series, field) / unit for kind in ("bare", "page"))
+        ratio = f"{mine / bare:11.2f}" if bare else f"{'-':>11}"
+        print(f"{label:22}{bare:10.1f}{mine:10.1f}{ratio}")
+    raw, packed, count = sizes(page.parent)
+    print(f"page size: {raw} bytes, {packed} gzipped (gzip -9 of each file, summed; "
+          f"{count} in {page.parent})")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except (devtools.DevToolsError, OSError, RuntimeError) as error:
+        sys.exit(f"web_startup: {error}")
