@@ -22,6 +22,10 @@ once ready, on cold loads only: a warm load has the same renderer, whose peak is
 of the two loads'. Printed: the medians, the page's against the bare page's, and the page's size,
 in bytes and gzipped (gzip -9 of each file in its folder, summed).
 
+  FCP, fine  the first contentful paint again, from the browser's lifecycle events (Page.
+        lifecycleEvent), in microseconds from the document's start (its "init" event), which
+        comes a few ms after the navigation's start
+
 Resolution: the times are the page's own, from Chromium's clock for the page, which it coarsens
 to 0.1 ms (a page that is not cross-origin isolated) for the mark and the load event, and which
 it gives in steps of 4 ms for the paint entries, as seen here. They do not count the browser's
@@ -68,12 +72,24 @@ def peak_kib(pid):
         return None
 
 
+def painted(browser):
+    """The first contentful paint after the document's start, in ms, from the browser's own
+    lifecycle events, whose clock counts microseconds: the page's paint entry comes in steps of
+    4 ms, too coarse to tell 1.05x from 1.10x."""
+    paint = browser.wait_for("Page.lifecycleEvent",
+                             lambda event: event["name"] == "firstContentfulPaint")
+    start = browser.wait_for("Page.lifecycleEvent", lambda event: event["name"] == "init" and
+                             event["loaderId"] == paint["loaderId"])
+    return (paint["timestamp"] - start["timestamp"]) * 1000
+
+
 def load(kind, url):
     """One cold load in a fresh browser and one warm reload after it."""
     with devtools.Browser() as browser:
         try:
             browser.navigate(url)
             cold = browser.evaluate(TIMES % READY[kind], timeout=15)
+            cold["paint"] = painted(browser)
             # Every renderer's peak first, then which one is the page's, so that the trace that
             # tells it cannot add to the reading
             peaks = {process["id"]: peak_kib(process["id"]) for process in browser.send(
@@ -85,6 +101,7 @@ def load(kind, url):
             cold["peak"] = peak
             browser.reload()
             warm = browser.evaluate(TIMES % READY[kind], timeout=15)
+            warm["paint"] = painted(browser)
         except devtools.JavaScriptError as error:
             raise devtools.DevToolsError(
                 f"{url}: {str(error).rpartition(' threw: ')[2].splitlines()[0]}") from None
@@ -130,6 +147,7 @@ def main():
     print(f"{arguments.rounds} rounds, medians; page {page}")
     print(f"{'':22}{'bare':>10}{'page':>10}{'page/bare':>11}")
     rows = [(f"FCP {series} (ms)", series, "fcp", 1) for series in ("cold", "warm")]
+    rows += [(f"FCP {series}, fine (ms)", series, "paint", 1) for series in ("cold", "warm")]
     rows += [(f"ready {series} (ms)", series, "ready", 1) for series in ("cold", "warm")]
     rows += [("renderer peak (MiB)", "cold", "peak", 1024)]
     for label, series, field, unit in rows:

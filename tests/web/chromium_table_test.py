@@ -60,9 +60,13 @@ def context_menu(browser, controls):
 
 
 def cut_number(browser, controls):
-    """A number wider than its cell shows whole in the cell's tooltip; one that fits has none."""
+    """A number wider than its cell shows whole in the cell's tooltip when the mouse comes to
+    it; one that fits has none."""
     set_entries(browser, ["2147483647", "1", "1", "1", "1", "1"])
     browser.evaluate("document.getElementById('SumBtn').click()")
+    for name in ("BarbarianStrLbl", "BarbarianDexLbl"):  # the mouse over each, as a user's
+        x, y = center(browser, f"#{name}")
+        browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
     cells = browser.evaluate("""Object.fromEntries(['BarbarianStrLbl', 'BarbarianDexLbl'].map((name) => {
         const e = document.getElementById(name);
         return [name, [e.textContent, e.getAttribute('title'), e.scrollWidth > e.clientWidth]]; }))""")

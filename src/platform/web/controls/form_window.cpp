@@ -165,6 +165,12 @@ void FormWindow::activate(int element) {
     if (button != nullptr && button->OnClick) call_handler([button] { button->OnClick(button); });
 }
 
+void FormWindow::pointed_at(int element) {
+    WebControl* control = control_at(element);
+    if (auto* label = control != nullptr ? dynamic_cast<WebLabel*>(control) : nullptr)
+        label->pointed_at();
+}
+
 bool FormWindow::context_menu(int element) {
     WebControl* control = control_at(element);
     if (control == nullptr) return false;
@@ -208,6 +214,10 @@ EMSCRIPTEN_KEEPALIVE int korvane_key(int element, int key, int letter, int contr
 
 EMSCRIPTEN_KEEPALIVE void korvane_activate(int element) {
     if (page_form != nullptr) page_form->activate(element);
+}
+
+EMSCRIPTEN_KEEPALIVE void korvane_pointed_at(int element) {
+    if (page_form != nullptr) page_form->pointed_at(element);
 }
 
 EMSCRIPTEN_KEEPALIVE int korvane_context_menu(int element) {

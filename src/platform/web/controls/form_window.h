@@ -57,6 +57,7 @@ public:
     // What the page's script reports, by element number.
     bool key(int element, FormKey key, char letter, KeyModifiers modifiers);
     void activate(int element);
+    void pointed_at(int element);
     bool context_menu(int element);
     void choose_menu_item(int index);
 

@@ -26,14 +26,14 @@ WebControl* web_control(TControl* control) {
 
 void WebLabel::SetBounds(int left, int top, int width, int height) {
     place({left, top, width, height});
-    update_tooltip();
+    element().remove_attribute("title");
 }
 
 TRect WebLabel::BoundsRect() const {
     TRect bounds = bounds_;
     // A label that sizes itself is as wide as the page lays its text out.
-    if (const int laid_out = element().box_width(); auto_size_ && laid_out >= 0)
-        bounds.width = laid_out;
+    if (!auto_size_) return bounds;
+    if (const int laid_out = element().box_width(); laid_out >= 0) bounds.width = laid_out;
     return bounds;
 }
 
@@ -43,7 +43,7 @@ void WebLabel::SetAccessibleName(std::string_view name) {
 
 void WebLabel::SetCaption(std::string_view caption) {
     element().set_text(caption);
-    update_tooltip();
+    element().remove_attribute("title");
 }
 
 void WebLabel::SetColor(TColor color) {
@@ -65,7 +65,7 @@ void WebLabel::SetAutoSize(bool auto_size) {
 
 void WebLabel::SetBold(bool bold) {
     element().set_class("bold", bold);
-    update_tooltip();
+    element().remove_attribute("title");
 }
 
 void WebLabel::SetSelected(bool selected) {
@@ -88,7 +88,7 @@ void WebLabel::SetAccessibleDescription(std::string_view description) {
     }
 }
 
-void WebLabel::update_tooltip() {
+void WebLabel::pointed_at() {
     if (auto_size_) return;
     if (caption_cut(TextWidth(), bounds_.width)) {
         element().set_attribute("title", Caption());

@@ -62,11 +62,12 @@ public:
 
     // Told when the label becomes selected.
     std::function<void()> on_selected;
+    // The mouse has come to the label: a caption its box cuts shows whole in its tooltip.
+    // Measured only then, as laying the page out after each caption of a SUM would cost more
+    // than the SUM.
+    void pointed_at();
 
 private:
-    // A caption its box cuts shows whole in its tooltip.
-    void update_tooltip();
-
     std::optional<TColor> color_;
     bool auto_size_ = false;
     bool selected_ = false;

@@ -1,22 +1,19 @@
 // Builds the page: runs the program once, at build time, on a document of its own, so that the
 // window with its first sheet is in the page as built and on the screen before the program
-// has loaded; then puts the style, the page's script and the program (its WebAssembly inside)
-// into the one file, which opens from the disk with nothing beside it.
+// has loaded; then puts the style and the program (its script, with the page's own, and its
+// WebAssembly) into the one file, which opens from the disk with nothing beside it.
 // Beside it, the service worker that keeps it offline, named for this build.
-//   node build_page.js PROGRAM.js PROGRAM.wasm TEMPLATE.html STYLE.css PAGE.js LOADER.js ICON.png
-//                      OUT.html WORKER.js
+//   node build_page.js PROGRAM.js PROGRAM.wasm TEMPLATE.html STYLE.css ICON.png OUT.html WORKER.js
 
 'use strict';
 const fs = require('fs');
 const vm = require('vm');
 
 const crypto = require('crypto');
+const zlib = require('zlib');
 const path = require('path');
 
-const zlib = require('zlib');
-
-const [programFile, wasmFile, templateFile, styleFile, scriptFile, loaderFile, iconFile, outFile,
-       workerFile] =
+const [programFile, wasmFile, templateFile, styleFile, iconFile, outFile, workerFile] =
     process.argv.slice(2);
 
 // Just enough of a document for the program's elements: made, named, placed, given texts,
@@ -32,9 +29,10 @@ class Element {
     this.value = '';
     const styles = new Map();
     this.styles = styles;
-    this.style = new Proxy({setProperty: (name, value) => styles.set(name, value)}, {
-      set: (target, name, value) => { styles.set(name, value); return true; },
-    });
+    this.style = {
+      setProperty: (name, value) => styles.set(name, value),
+      getPropertyValue: (name) => styles.get(name) || '',
+    };
     this.classList = {
       toggle: (name, on) => { on ? this.classes.add(name) : this.classes.delete(name); },
       add: (name) => this.classes.add(name),
@@ -45,6 +43,7 @@ class Element {
   set className(value) { this.classes = new Set(value.split(' ').filter(Boolean)); }
   get textContent() { return this.text; }
   set textContent(value) { this.text = String(value); this.children = []; }
+  getAttribute(name) { return this.attributes.has(name) ? this.attributes.get(name) : null; }
   setAttribute(name, value) { this.attributes.set(name, String(value)); }
   removeAttribute(name) { this.attributes.delete(name); }
   appendChild(child) {
@@ -115,10 +114,9 @@ built.then(() => {
     ICON: 'data:image/png;base64,' + fs.readFileSync(iconFile).toString('base64'),
     STYLE: fs.readFileSync(styleFile, 'utf8'),
     FORM: form.children.map(markup).join(''),
-    PAGE_SCRIPT: fs.readFileSync(scriptFile, 'utf8'),
     WASM: zlib.gzipSync(wasm, {level: 9}).toString('base64'),
     // A script ends at the first "</script" in it, whatever the JavaScript around it says.
-    PROGRAM: (fs.readFileSync(loaderFile, 'utf8') + program).replace(/<\/script/gi, '<\\/script'),
+    PROGRAM: program.replace(/<\/script/gi, '<\\/script'),
   };
   let page = fs.readFileSync(templateFile, 'utf8');
   page = page.replace(/@([A-Z_]+)@/g, (all, name) => fill[name] !== undefined ? fill[name] : all);

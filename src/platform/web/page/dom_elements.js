@@ -4,7 +4,8 @@ var KorvaneDom = {
   controls: [],  // by number: {kind, element}
   bytes: new Uint8Array(0),  // the last text handed out as UTF-8
   units: '',  // the last text handed out as UTF-16
-  canvas: null,
+  decoder: new TextDecoder(),
+  encoder: new TextEncoder(),
   form() { return document.getElementById('form'); },
   element(id) {
     const control = KorvaneDom.controls[id];
@@ -25,7 +26,7 @@ var KorvaneDom = {
     return control.element;
   },
   text(pointer, length) {
-    return new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + length));
+    return KorvaneDom.decoder.decode(HEAPU8.subarray(pointer, pointer + length));
   },
   units16(pointer, length) {
     let text = '';
@@ -36,12 +37,30 @@ var KorvaneDom = {
     }
     return text;
   },
-  // The width of `text` in `element`'s font, where the page is laid out.
-  advance(text, font) {
-    if (typeof document.createElement('canvas').getContext !== 'function') return 0;
-    KorvaneDom.canvas = KorvaneDom.canvas || document.createElement('canvas').getContext('2d');
-    KorvaneDom.canvas.font = font;
-    return Math.ceil(KorvaneDom.canvas.measureText(text).width);
+  // Writes that change nothing are not made: the page as built already holds what the
+  // program sets at start, and every write would have it laid out again.
+  attribute(element, name, value) {
+    if (value === null) {
+      if (element.getAttribute(name) !== null) element.removeAttribute(name);
+    } else if (element.getAttribute(name) !== value) {
+      element.setAttribute(name, value);
+    }
+  },
+  style(element, property, value) {
+    if (element.style.getPropertyValue(property) !== value) element.style.setProperty(property, value);
+  },
+  place(element, left, top, width, height) {
+    KorvaneDom.style(element, 'left', left + 'px');
+    KorvaneDom.style(element, 'top', top + 'px');
+    KorvaneDom.style(element, 'width', width + 'px');
+    KorvaneDom.style(element, 'height', height + 'px');
+  },
+  // The width of `element`'s text as the page lays it out, where it is laid out.
+  advance(element) {
+    if (typeof document.createRange !== 'function') return 0;
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    return Math.ceil(range.getBoundingClientRect().width);
   },
   laidOut() { return typeof getComputedStyle === 'function'; },
 };

@@ -17,11 +17,7 @@ mergeInto(LibraryManager.library, {
     KorvaneDom.element(id).id = id_text;
   },
   korvane_dom_place: function(id, left, top, width, height) {
-    const style = KorvaneDom.element(id).style;
-    style.left = left + 'px';
-    style.top = top + 'px';
-    style.width = width + 'px';
-    style.height = height + 'px';
+    KorvaneDom.place(KorvaneDom.element(id), left, top, width, height);
   },
   korvane_dom_set_text: function(id, pointer, length) {
     const element = KorvaneDom.element(id);
@@ -35,28 +31,27 @@ mergeInto(LibraryManager.library, {
   korvane_dom_text_length: function(id) {
     const element = KorvaneDom.element(id);
     const text = KorvaneDom.controls[id].kind === 1 ? element.value : element.textContent;
-    KorvaneDom.bytes = new TextEncoder().encode(text);
+    KorvaneDom.bytes = KorvaneDom.encoder.encode(text);
     return KorvaneDom.bytes.length;
   },
   korvane_dom_text_copy: function(buffer, capacity) {
     HEAPU8.set(KorvaneDom.bytes.subarray(0, capacity), buffer);
   },
   korvane_dom_set_attribute: function(id, name, value, length) {
-    KorvaneDom.element(id).setAttribute(UTF8ToString(name), KorvaneDom.text(value, length));
+    KorvaneDom.attribute(KorvaneDom.element(id), UTF8ToString(name), KorvaneDom.text(value, length));
   },
   korvane_dom_remove_attribute: function(id, name) {
-    KorvaneDom.element(id).removeAttribute(UTF8ToString(name));
+    KorvaneDom.attribute(KorvaneDom.element(id), UTF8ToString(name), null);
   },
   korvane_dom_set_class: function(id, name, on) {
     KorvaneDom.element(id).classList.toggle(UTF8ToString(name), on !== 0);
   },
   korvane_dom_set_style: function(id, property, value) {
-    KorvaneDom.element(id).style.setProperty(UTF8ToString(property), UTF8ToString(value));
+    KorvaneDom.style(KorvaneDom.element(id), UTF8ToString(property), UTF8ToString(value));
   },
   korvane_dom_text_width: function(id) {
     if (!KorvaneDom.laidOut()) return 0;
-    const element = KorvaneDom.element(id);
-    return KorvaneDom.advance(element.textContent, getComputedStyle(element).font);
+    return KorvaneDom.advance(KorvaneDom.element(id));
   },
   korvane_dom_box_width: function(id) {
     if (!KorvaneDom.laidOut()) return -1;
@@ -64,17 +59,15 @@ mergeInto(LibraryManager.library, {
   },
   korvane_dom_focus: function(id, select) {
     const element = KorvaneDom.element(id);
-    if (typeof element.focus === 'function') element.focus();
+    if (typeof element.focus !== 'function' || document.activeElement === element) return;
+    element.focus();
     if (select && typeof element.select === 'function') element.select();
   },
   // The controls in the tab order: only they take Tab's focus, in this order.
   korvane_dom_tab_order: function(pointer, count) {
     const elements = [];
     for (let at = 0; at < count; ++at) elements.push(KorvaneDom.element(HEAP32[(pointer >> 2) + at]));
-    elements.forEach((element, at) => {
-      element.setAttribute('tabindex', '0');
-      if (at === 0) element.setAttribute('autofocus', '');
-    });
+    elements.forEach((element) => KorvaneDom.attribute(element, 'tabindex', '0'));
     // The page reads them in the same order; a page built so already keeps its elements (and
     // the focus) where they are.
     const ordered = elements.every((element, at) => at === 0 ||
@@ -83,9 +76,8 @@ mergeInto(LibraryManager.library, {
     if (!ordered) elements.forEach((element) => KorvaneDom.form().appendChild(element));
   },
   korvane_dom_client: function(width, height) {
-    const form = document.getElementById('form');
-    form.style.width = width + 'px';
-    form.style.height = height + 'px';
+    KorvaneDom.style(KorvaneDom.form(), 'width', width + 'px');
+    KorvaneDom.style(KorvaneDom.form(), 'height', height + 'px');
   },
   // The table as the page's grid: a row of column headers, then a row per row header with its
   // cells. The elements keep their places; rows are boxes of no size of their own.
@@ -137,34 +129,31 @@ mergeInto(LibraryManager.library, {
           header.id = 'sheet-header-' + at;
           header.className = 'named-header';
         }
-        header.textContent = named[name++];
+        if (header.textContent !== named[name]) header.textContent = named[name];
+        ++name;
       }
-      header.setAttribute('role', 'columnheader');
+      KorvaneDom.attribute(header, 'role', 'columnheader');
       add(header);
     }
     for (let at = columns; at < count; at += columns + 1) {
       nextRow();
       const header = KorvaneDom.element(HEAP32[(pointer >> 2) + at]);
-      header.setAttribute('role', 'rowheader');
+      KorvaneDom.attribute(header, 'role', 'rowheader');
       add(header);
       for (let cell = 1; cell <= columns; ++cell) {
         const element = KorvaneDom.element(HEAP32[(pointer >> 2) + at + cell]);
-        element.setAttribute('role', 'gridcell');
-        element.setAttribute('tabindex', '-1');
+        KorvaneDom.attribute(element, 'role', 'gridcell');
+        KorvaneDom.attribute(element, 'tabindex', '-1');
         element.classList.add('cell');
         add(element);
       }
     }
   },
   korvane_dom_place_header: function(column, left, top, width, height) {
-    const style = document.getElementById('sheet-header-' + column).style;
-    style.left = left + 'px';
-    style.top = top + 'px';
-    style.width = width + 'px';
-    style.height = height + 'px';
+    KorvaneDom.place(document.getElementById('sheet-header-' + column), left, top, width, height);
   },
   korvane_dom_title: function(pointer, length) {
-    document.title = new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + length));
+    document.title = KorvaneDom.decoder.decode(HEAPU8.subarray(pointer, pointer + length));
   },
   korvane_dom_page_path: function() {
     let path = location.pathname;
@@ -189,7 +178,7 @@ mergeInto(LibraryManager.library, {
     return KorvaneDom.units.length;
   },
   korvane_dom_to_utf8: function(pointer, length) {
-    KorvaneDom.bytes = new TextEncoder().encode(KorvaneDom.units16(pointer, length));
+    KorvaneDom.bytes = KorvaneDom.encoder.encode(KorvaneDom.units16(pointer, length));
     return KorvaneDom.bytes.length;
   },
   // The rest is the page's own script (page.js): what only a running page does.

@@ -1,122 +1,125 @@
 // What only a running page does for the platform: it hands the program the user's keys, clicks
 // and context menus, and shows what the program asks for (the announcements, the menu, the
 // error box, the clipboard). Every rule (which key does what, what is said) is the program's;
-// this is the page's hands and voice.
-'use strict';
+// this is the page's hands and voice. At build time the program runs on a document of its own
+// (build_page.js), which has no user: nothing is wired there.
 var korvanePage = (function () {
   const byId = (id) => document.getElementById(id);
   const keys = {F6: 0, Escape: 1, Tab: 2, ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6,
                 Home: 7, End: 8};
   const other = 9;
   let ready = false;
-  const waiting = [];  // what the user did before the program ran, in order
   let announcer = 0;
   let menuItems = [];
   let menuPoint = null;  // where a mouse opened the menu
   let menuFrom = null;
   let pointerDown = false;
 
-  const call = (name, ...args) => {
-    const run = () => Module['_korvane_' + name](...args);
-    if (ready) return run();
-    waiting.push(run);
-    return 0;
-  };
+  const wired = typeof document.addEventListener === 'function';
+  const menu = wired ? byId('menu') : null;
+  const call = (name, ...args) => ready ? Module['_korvane_' + name](...args) : 0;
   const numberOf = (element) =>
       element && element.korvaneId !== undefined ? element.korvaneId : -1;
 
-  // Keys: the program's first, unless the menu or the box has the keyboard.
-  document.addEventListener('keydown', (event) => {
-    if (byId('error-box').open || !byId('menu').hidden) return;
-    const letter = event.key.length === 1 && /[a-z]/i.test(event.key) ?
-        event.key.toUpperCase().charCodeAt(0) : 0;
-    const key = keys[event.key] !== undefined ? keys[event.key] : other;
-    if (key === other && letter === 0) return;
-    if (!ready) return;
-    if (call('key', numberOf(document.activeElement), key, letter, event.ctrlKey ? 1 : 0,
-             event.shiftKey ? 1 : 0, event.altKey ? 1 : 0)) {
+  if (wired) {
+    // Keys: the program's first, unless the menu or the box has the keyboard.
+    document.addEventListener('keydown', (event) => {
+      if (byId('error-box').open || !byId('menu').hidden) return;
+      const letter = event.key.length === 1 && /[a-z]/i.test(event.key) ?
+          event.key.toUpperCase().charCodeAt(0) : 0;
+      const key = keys[event.key] !== undefined ? keys[event.key] : other;
+      if (key === other && letter === 0) return;
+      if (!ready) return;
+      if (call('key', numberOf(document.activeElement), key, letter, event.ctrlKey ? 1 : 0,
+               event.shiftKey ? 1 : 0, event.altKey ? 1 : 0)) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+    }, true);
+
+    // A button's click, by mouse, Enter or Space.
+    document.addEventListener('click', (event) => {
+      const button = event.target.closest && event.target.closest('#form button');
+      if (button) call('activate', numberOf(button));
+    });
+
+    // An entry reached by the keyboard has its text selected; clicked, the caret goes where the
+    // mouse put it.
+    document.addEventListener('pointerdown', () => { pointerDown = true; }, true);
+    document.addEventListener('pointerup', () => { pointerDown = false; }, true);
+    document.addEventListener('focusin', (event) => {
+      if (!pointerDown && event.target.matches && event.target.matches('#form input'))
+        event.target.select();
+    });
+
+    // A label's tooltip, when the mouse comes to it.
+    document.addEventListener('pointerover', (event) => {
+      const label = event.target.closest && event.target.closest('#form .label');
+      if (label && ready) call('pointed_at', numberOf(label));
+    });
+
+    // The context menu, by the right button, the menu key or Shift+F10.
+    document.addEventListener('contextmenu', (event) => {
+      const target = event.target.closest && event.target.closest('#form .label');
+      if (!target || !ready) return;
+      menuPoint = event.button === 2 || event.clientX > 0 ? {x: event.clientX, y: event.clientY} :
+                                                             null;
+      menuItems = [];
+      if (call('context_menu', numberOf(target))) event.preventDefault();
+    });
+
+    const closeMenu = (chosen) => {
+      menu.hidden = true;
+      menu.textContent = '';
+      if (menuFrom) menuFrom.focus();
+      menuFrom = null;
+      call('menu_choose', chosen);
+    };
+    const menuEntries = () => Array.from(menu.querySelectorAll('[role=menuitem]'));
+    menu.addEventListener('keydown', (event) => {
+      const entries = menuEntries();
+      const at = entries.indexOf(document.activeElement);
+      const moves = {ArrowDown: at + 1, ArrowUp: at - 1 + entries.length, Home: 0,
+                     End: entries.length - 1};
+      if (moves[event.key] !== undefined) {
+        entries[moves[event.key] % entries.length].focus();
+      } else if (event.key === 'Enter' || event.key === ' ') {
+        closeMenu(at);
+      } else if (event.key === 'Escape' || event.key === 'Tab') {
+        closeMenu(-1);
+      } else {
+        return;
+      }
       event.preventDefault();
       event.stopPropagation();
+    });
+    menu.addEventListener('click', (event) => {
+      const entry = event.target.closest('[role=menuitem]');
+      if (entry) closeMenu(menuEntries().indexOf(entry));
+    });
+    document.addEventListener('pointerdown', (event) => {
+      if (!menu.hidden && !menu.contains(event.target)) closeMenu(-1);
+    });
+
+    byId('error-ok').addEventListener('click', () => byId('error-box').close());
+
+    // Served, the page installs as an application that works offline; opened from the disk, it
+    // needs neither.
+    if (location.protocol === 'https:' || location.protocol === 'http:') {
+      const manifest = document.createElement('link');
+      manifest.rel = 'manifest';
+      manifest.href = 'korvane.webmanifest';
+      document.head.appendChild(manifest);
+      if (navigator.serviceWorker) navigator.serviceWorker.register('korvane-sw.js').catch(() => {});
     }
-  }, true);
-
-  // A button's click, by mouse, Enter or Space.
-  document.addEventListener('click', (event) => {
-    const button = event.target.closest && event.target.closest('#form button');
-    if (button) call('activate', numberOf(button));
-  });
-
-  // An entry reached by the keyboard has its text selected; clicked, the caret goes where the
-  // mouse put it.
-  document.addEventListener('pointerdown', () => { pointerDown = true; }, true);
-  document.addEventListener('pointerup', () => { pointerDown = false; }, true);
-  document.addEventListener('focusin', (event) => {
-    if (!pointerDown && event.target.matches && event.target.matches('#form input'))
-      event.target.select();
-  });
-
-  // The context menu, by the right button, the menu key or Shift+F10.
-  document.addEventListener('contextmenu', (event) => {
-    const target = event.target.closest && event.target.closest('#form .label');
-    if (!target || !ready) return;
-    menuPoint = event.button === 2 || event.clientX > 0 ? {x: event.clientX, y: event.clientY} :
-                                                           null;
-    menuItems = [];
-    if (call('context_menu', numberOf(target))) event.preventDefault();
-  });
-
-  const menu = byId('menu');
-  const closeMenu = (chosen) => {
-    menu.hidden = true;
-    menu.textContent = '';
-    if (menuFrom) menuFrom.focus();
-    menuFrom = null;
-    call('menu_choose', chosen);
-  };
-  const menuEntries = () => Array.from(menu.querySelectorAll('[role=menuitem]'));
-  menu.addEventListener('keydown', (event) => {
-    const entries = menuEntries();
-    const at = entries.indexOf(document.activeElement);
-    const moves = {ArrowDown: at + 1, ArrowUp: at - 1 + entries.length, Home: 0,
-                   End: entries.length - 1};
-    if (moves[event.key] !== undefined) {
-      entries[moves[event.key] % entries.length].focus();
-    } else if (event.key === 'Enter' || event.key === ' ') {
-      closeMenu(at);
-    } else if (event.key === 'Escape' || event.key === 'Tab') {
-      closeMenu(-1);
-    } else {
-      return;
-    }
-    event.preventDefault();
-    event.stopPropagation();
-  });
-  menu.addEventListener('click', (event) => {
-    const entry = event.target.closest('[role=menuitem]');
-    if (entry) closeMenu(menuEntries().indexOf(entry));
-  });
-  document.addEventListener('pointerdown', (event) => {
-    if (!menu.hidden && !menu.contains(event.target)) closeMenu(-1);
-  });
-
-  byId('error-ok').addEventListener('click', () => byId('error-box').close());
-
-  // Served, the page installs as an application that works offline; opened from the disk, it
-  // needs neither.
-  if (location.protocol === 'https:' || location.protocol === 'http:') {
-    const manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'korvane.webmanifest';
-    document.head.appendChild(manifest);
-    if (navigator.serviceWorker) navigator.serviceWorker.register('korvane-sw.js').catch(() => {});
   }
 
   return {
     ready() {
+      if (!wired) return;
       ready = true;
       performance.mark('korvane-ready');
       document.documentElement.setAttribute('data-ready', 'true');
-      while (waiting.length > 0) waiting.shift()();
     },
     // Two polite regions in turn, so that the same words said twice are said twice.
     announce(text) {
