@@ -139,6 +139,27 @@ def error_box(browser, controls):
     check(focused(browser) == "SumBtn", f"{focused(browser)!r} has the focus after OK")
 
 
+def long_message(browser, controls):
+    """A message too long for the box is shown on one line, cut in the middle, the whole of it
+    under "Show details"; one that fits is whole, with no details."""
+    for typed, cut in (("abc", False), ("7x" * 3000, True)):
+        browser.evaluate(f"document.getElementById('StrEdt').value = {typed!r}; "
+                         "document.getElementById('SumBtn').click()")
+        box = browser.evaluate("""({text: document.getElementById('error-text').textContent,
+            details: !document.getElementById('error-details').hidden,
+            whole: document.getElementById('error-whole').textContent,
+            width: document.getElementById('error-box').getBoundingClientRect().width,
+            room: innerWidth})""")
+        message = f"'{typed}' is not a valid integer value."
+        if cut:
+            check("\u2026" in box["text"] and len(box["text"]) < 200 and box["details"] and
+                  box["whole"] == message, f"the box of a long entry: {box['text'][:80]!r}...")
+        else:
+            check(box["text"] == message and not box["details"], f"the box says {box}")
+        check(box["width"] <= box["room"] * 0.6, f"the box is {box['width']} wide")
+        browser.press("Escape")
+
+
 def title_from_file_name(browser, controls, page):
     """The box's title follows the page's file name, as the program's follows its own."""
     with tempfile.TemporaryDirectory() as folder:
@@ -153,7 +174,7 @@ def title_from_file_name(browser, controls, page):
               f"the box says {text(browser, 'error-text')!r}")
 
 
-CASES = [places, start, tab_order, sum_by_keys, error_box]
+CASES = [places, start, tab_order, sum_by_keys, error_box, long_message]
 
 
 def main():

@@ -116,7 +116,8 @@ DisplayedMessage displayed_message(std::u16string_view message, const TextRoom& 
     const std::u16string_view user = quoted ? message.substr(open + 1, close - open - 1) : message;
 
     std::u16string shown_user(user);
-    const bool fits = std::none_of(message.begin(), message.end(), is_line_break) && room.fits(message);
+    const bool fits =
+        std::none_of(message.begin(), message.end(), is_line_break) && room.fits(message);
     if (!fits) {
         const int rest = room.width(std::u16string(head) + std::u16string(tail));
         shown_user = shortened(user, room, room.line_width - rest);

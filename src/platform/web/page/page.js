@@ -14,6 +14,7 @@ var korvanePage = (function () {
   let menuPoint = null;  // where a mouse opened the menu
   let menuFrom = null;
   let pointerDown = false;
+  let measuring = null;  // a canvas's context, to measure the box's text in
 
   const wired = typeof document.addEventListener === 'function';
   const menu = wired ? byId('menu') : null;
@@ -192,19 +193,25 @@ var korvanePage = (function () {
     messageWidth() {
       return Math.max(200, Math.floor(innerWidth / 2));
     },
+    // A text of more UTF-16 units than four a pixel of the room is taken as too wide without
+    // laying it out, which for tens of thousands of units would hold the page for seconds: only
+    // a text of marks that take no room would fit there, and it is cut as any other.
     messageFits(text) {
+      const width = this.messageWidth();
+      const height = Math.floor(innerHeight / 3);
+      if (text.length > 4 * width * Math.max(1, Math.floor(height / 15))) return false;
       const measure = byId('error-measure');
-      measure.style.width = this.messageWidth() + 'px';
+      measure.style.width = width + 'px';
       measure.textContent = text;
-      const fits = measure.scrollWidth <= this.messageWidth() &&
-                   measure.scrollHeight <= Math.floor(innerHeight / 3);
+      const fits = measure.scrollWidth <= width && measure.scrollHeight <= height;
       measure.textContent = '';
       return fits;
     },
     messageAdvance(text) {
-      const context = document.createElement('canvas').getContext('2d');
-      context.font = getComputedStyle(byId('error-text')).font;
-      return Math.ceil(context.measureText(text).width);
+      if (text.length > 4 * this.messageWidth()) return this.messageWidth() + 1;
+      measuring = measuring || document.createElement('canvas').getContext('2d');
+      measuring.font = getComputedStyle(byId('error-measure')).font;
+      return Math.ceil(measuring.measureText(text).width);
     },
   };
 })();
