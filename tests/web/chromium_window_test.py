@@ -132,9 +132,11 @@ def error_box(browser, controls):
     # Nothing behind the box takes a click or the keyboard.
     x, y = center(browser, "#SumBtn")
     browser.click(x, y)
+    check(focused(browser) == "error-ok", f"a click behind the box moved the focus to "
+                                          f"{focused(browser)!r}")
     browser.press("Tab")
     check(sheet(browser, controls) == after, "SUM behind the box ran")
-    browser.press("Enter" if focused(browser) == "error-ok" else "Escape")
+    browser.press("Enter")
     check(not browser.evaluate("document.getElementById('error-box').open"), "the box stays")
     check(focused(browser) == "SumBtn", f"{focused(browser)!r} has the focus after OK")
 

@@ -103,6 +103,19 @@ var korvanePage = (function () {
     });
 
     byId('error-ok').addEventListener('click', () => byId('error-box').close());
+    // Tab goes round the box's own controls, as in a message box, never out to the browser.
+    byId('error-box').addEventListener('keydown', (event) => {
+      if (event.key !== 'Tab') return;
+      const stops = [...byId('error-box').querySelectorAll('summary, button')]
+          .filter((stop) => stop.offsetParent !== null);
+      const at = stops.indexOf(document.activeElement);
+      stops[(at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length].focus();
+      event.preventDefault();
+    });
+    // A click on the box's text or around it leaves the keyboard on OK, as a message box does.
+    byId('error-box').addEventListener('mousedown', (event) => {
+      if (!event.target.closest('button, summary, pre')) event.preventDefault();
+    });
 
     // Served, the page installs as an application that works offline; opened from the disk, it
     // needs neither.
