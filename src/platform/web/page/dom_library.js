@@ -23,7 +23,7 @@ mergeInto(LibraryManager.library, {
     const element = KorvaneDom.element(id);
     const text = KorvaneDom.text(pointer, length);
     if (KorvaneDom.controls[id].kind === 1) {
-      element.value = text;
+      if (element.value !== text) element.value = text;
     } else if (element.textContent !== text) {
       element.textContent = text;
     }
