@@ -54,9 +54,10 @@ LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
     };
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (std::any_of(platform.begin(), platform.end(), [argument](const PlatformOption& candidate) {
-                return candidate.asks_help && candidate.name == argument;
-            })) {
+        if (std::any_of(platform.begin(), platform.end(),
+                        [argument](const PlatformOption& candidate) {
+                            return candidate.asks_help && candidate.name == argument;
+                        })) {
             help = true;
             continue;
         }
@@ -117,7 +118,7 @@ LaunchOptions parse_launch_options(std::span<const std::string_view> arguments,
 std::string usage_line(std::span<const PlatformOption> platform) {
     std::string line = "Usage: korvane [-iconic | -maximized]";
     if (std::any_of(platform.begin(), platform.end(),
-                            [](const PlatformOption& option) { return !option.asks_help; }))
+                    [](const PlatformOption& option) { return !option.asks_help; }))
         line += " [platform options]";
     return line + "\n";
 }
