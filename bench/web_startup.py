@@ -4,10 +4,13 @@
     bench/web_startup.py [PAGE] [--rounds N]
 PAGE defaults to build-web/page/korvane.html in the source tree, N to 21.
 
-The yardstick is bench/web/bare_page.html: one label, the least a page that shows text costs.
-Each round loads the bare page and the page once each, the order swapped every round (the bare
-page first in the first round, the page first in the second, ...), so that whatever the machine
-does meanwhile falls on both alike. Both load from file:// URLs, as a person opens the page.
+The yardstick is bench/web/bare_page.html: one label, the least a page that shows text costs;
+beside it bench/web/bare_entry_page.html, one label and one entry: a browser's first form
+control costs it a few ms of style, which any page that takes a typed number pays.
+Each round loads the two yardsticks and the page once each, the order reversed every round (the
+bare page first in the first round, the page first in the second, ...), so that whatever the
+machine does meanwhile falls on all alike. All load from file:// URLs, as a person opens the
+page.
   cold  each load in a browser just started, on a new profile: nothing of it cached but the
         files themselves, in the system's cache after the first round
   warm  right after it, the same tab reloads the page: the browser and its renderer are up
@@ -44,8 +47,10 @@ sys.path.insert(0, str(SOURCE / "tests" / "web"))
 import devtools  # noqa: E402
 
 BARE = SOURCE / "bench" / "web" / "bare_page.html"
+ENTRY = SOURCE / "bench" / "web" / "bare_entry_page.html"
 READY = {"page": "(performance.getEntriesByName('korvane-ready', 'mark')[0] || {}).startTime",
          "bare": "performance.getEntriesByType('navigation')[0].loadEventEnd || undefined"}
+READY["entry"] = READY["bare"]
 # Waits in the page for its first contentful paint and its being ready; the times are the
 # entries' own, so how often it looks does not matter
 TIMES = """new Promise((done, failed) => {
@@ -129,10 +134,10 @@ def main():
         sys.exit(f"web_startup: no page at {page} (build it first)")
     if arguments.rounds < 1:
         sys.exit("web_startup: --rounds must be at least 1")
-    urls = {"bare": BARE.as_uri(), "page": page.as_uri()}
+    urls = {"bare": BARE.as_uri(), "entry": ENTRY.as_uri(), "page": page.as_uri()}
     runs = {kind: {"cold": [], "warm": []} for kind in urls}
     for round_ in range(arguments.rounds):
-        for kind in ("bare", "page") if round_ % 2 == 0 else ("page", "bare"):
+        for kind in ("bare", "entry", "page") if round_ % 2 == 0 else ("page", "entry", "bare"):
             cold, warm = load(kind, urls[kind])
             runs[kind]["cold"].append(cold)
             runs[kind]["warm"].append(warm)
@@ -145,15 +150,15 @@ def main():
         return statistics.median(run[field] for run in runs[kind][series])
 
     print(f"{arguments.rounds} rounds, medians; page {page}")
-    print(f"{'':22}{'bare':>10}{'page':>10}{'page/bare':>11}")
+    print(f"{'':22}{'bare':>10}{'entry':>10}{'page':>10}{'page/bare':>11}{'page/entry':>11}")
     rows = [(f"FCP {series} (ms)", series, "fcp", 1) for series in ("cold", "warm")]
     rows += [(f"FCP {series}, fine (ms)", series, "paint", 1) for series in ("cold", "warm")]
     rows += [(f"ready {series} (ms)", series, "ready", 1) for series in ("cold", "warm")]
     rows += [("renderer peak (MiB)", "cold", "peak", 1024)]
     for label, series, field, unit in rows:
-        bare, mine = (median(kind, series, field) / unit for kind in ("bare", "page"))
-        ratio = f"{mine / bare:11.2f}" if bare else f"{'-':>11}"
-        print(f"{label:22}{bare:10.1f}{mine:10.1f}{ratio}")
+        bare, entry, mine = (median(kind, series, field) / unit for kind in ("bare", "entry", "page"))
+        ratios = "".join(f"{mine / base:11.2f}" if base else f"{'-':>11}" for base in (bare, entry))
+        print(f"{label:22}{bare:10.1f}{entry:10.1f}{mine:10.1f}{ratios}")
     raw, packed, count = sizes(page.parent)
     print(f"page size: {raw} bytes, {packed} gzipped (gzip -9 of each file, summed; "
           f"{count} in {page.parent})")
