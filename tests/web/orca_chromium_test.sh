@@ -122,22 +122,21 @@ expect_said '(^| )Cheapest Hobbit, 6( |$)' "after SUM"
 next "F6: into the table, at the cheapest total: its row with its header, then its column"
 press F6
 # Orca reads the row the cell is in, from its header, then the cell's description; then the
-# page says the column. Orca 48 follows each number with "grayed.": Chromium gives the cells of
-# a read-only grid neither ENABLED nor SENSITIVE, which Orca 48 takes for disabled. A header
-# may be said with the colon it shows.
-g='(grayed\. )?'
+# page says the column. A header may be said with the colon it shows. Nothing is "grayed": a
+# read-only grid's cells would be neither enabled nor sensitive, which Orca 48 says so.
 if [ "$orca_major" -lt 48 ]; then
     expect_said 'table with 9 rows 8 columns' "entering the table"
 fi
-expect_said "Hobbit:? ${g}0\\. ${g}6\\. ${g}(0\\. ${g}){4}6\\. ${g}Cheapest" \
+expect_said "Hobbit:? 0\\. 6\\. (0\\. ){4}6\\. Cheapest" \
     "for the cheapest total's row"
 expect_said 'Total column' "for the column entered"
+never_said 'grayed' "in the table"
 
 # Up and Down: the number and its row; Orca 48 says the row's header before the number.
 next "Up: Half-elf's total"
 press Up
 if [ "$orca_major" -ge 48 ]; then
-    expect_said "(^| )Half elf row header 20\\. ${g}row 6" "moving up"
+    expect_said "(^| )Half elf row header 20\\. row 6" "moving up"
 else
     expect_said '(^| )20\. row 6\.' "moving up"
 fi
@@ -148,19 +147,19 @@ never_said 'Cheapest|selected' "for Half-elf's total"
 next "Down: Hobbit's total again, the cheapest"
 press Down
 if [ "$orca_major" -ge 48 ]; then
-    expect_said "(^| )Hobbit row header 6\\. ${g}Cheapest\\. row 7" "moving down"
+    expect_said "(^| )Hobbit row header 6\\. Cheapest\\. row 7" "moving down"
 else
     expect_said '(^| )6\. row 7\. Cheapest' "moving down"
 fi
 next "Left: Hobbit's CHA, with its column's header"
 press Left
-expect_said "(^| )CHA:? column header 0\\. ${g}column 7" "moving left"
+expect_said "(^| )CHA:? column header 0\\. column 7" "moving left"
 
 next "where am I: the cell's headers, its number and its place"
 press KP_Enter
 # Orca 43 says both headers, Orca 48 the column's alone.
 if [ "$orca_major" -ge 48 ]; then
-    expect_said "(^| )CHA 0\\. ${g}column 7 of 8 row 7 of 9" "where Hobbit's CHA stands"
+    expect_said "(^| )CHA 0\\. column 7 of 8 row 7 of 9" "where Hobbit's CHA stands"
 else
     expect_said '(^| )CHA:? Hobbit:? 0\. column 7 of 8 row 7 of 9' "where Hobbit's CHA stands"
 fi

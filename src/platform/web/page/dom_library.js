@@ -88,8 +88,9 @@ mergeInto(LibraryManager.library, {
     if (!grid) {
       grid = document.createElement('div');
       grid.id = 'sheet';
+      // Not aria-readonly: its cells take no input anyway, and Orca 48 then calls every cell
+      // "grayed".
       grid.setAttribute('role', 'grid');
-      grid.setAttribute('aria-readonly', 'true');
       form.appendChild(grid);
     }
     let row = null;
