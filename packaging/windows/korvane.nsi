@@ -1,7 +1,11 @@
 ; The Windows installer: installs for the current user alone, with no administrator rights, into
 ; the user's own programs folder; a Start menu entry with the program's icon; an entry under
 ; installed apps that uninstalls it. "/S" installs and uninstalls silently.
-;   makensis -DVERSION=1.0 -DPROGRAM=korvane.exe -DOUTFILE=setup.exe korvane.nsi
+;   makensis -DVERSION=1.0 -DPROGRAM=korvane.exe -DLICENSE=LICENSE.txt -DICON=korvane.ico
+;       -DHEADER_BITMAP=header.bmp -DWIZARD_BITMAP=wizard.bmp -DINSTALLED_KB=560
+;       -DOUTFILE=setup.exe korvane.nsi
+; as make_installer.cmake runs it. The folder holds the program, its licence (LICENSE.txt) and
+; the uninstaller; the installer's last page offers to start the program.
 ; A 64-bit installer for a 64-bit program: it needs no 32-bit subsystem (nor, under Wine,
 ; wine32).
 ;
@@ -21,6 +25,7 @@ ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
+!include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include WinMessages.nsh
@@ -35,14 +40,25 @@ SetCompressor /SOLID lzma
 !define EXIT_NOT_CLOSED 2
 !define EXIT_TOO_OLD 3
 
+; What the installed folder holds, in KB, measured by make_installer.cmake from the very files
+; (the uninstaller's from a first build): the space the installer says it needs and the size
+; the installed apps entry gives are this one number.
+!ifndef INSTALLED_KB
+    !error "INSTALLED_KB, the installed files' size in KB, is not given"
+!endif
+; The uninstaller as it is written to the folder, copied out for make_installer.cmake to measure.
+!ifdef UNINSTALLER_COPY
+    !uninstfinalize '"${CMAKE}" -E copy "%1" "${UNINSTALLER_COPY}"' = 0
+!endif
+
 Name "${NAME}"
 OutFile "${OUTFILE}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\Korvane"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
+; The program's name and version where the installer builder would name itself.
+BrandingText "${NAME} ${VERSION}"
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey "ProductName" "${NAME}"
 VIAddVersionKey "FileDescription" "${NAME} Setup"
@@ -50,28 +66,61 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 The Korvane developers"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+; Every page shows the program's icon and pictures made from it (make_bitmaps.py), and says
+; what happens in plain sentences of its own rather than the builder's stock titles.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER_BITMAP}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD_BITMAP}"
 
-; The Windows version as Windows itself has it (RtlGetVersion: no compatibility shims).
-Function .onInit
-    System::Call '*(i 284, i, i, i, i, &w128) p .r0'
-    System::Call 'ntdll::RtlGetVersion(p r0)'
-    System::Call '*$0(i, i .r1, i .r2, i .r3)'
-    System::Free $0
-    ; Build numbers grow from one version to the next.
-    ${If} $3 < ${FIRST_BUILD}
-        MessageBox MB_OK|MB_ICONSTOP "${NAME} needs Windows 7 with Service Pack 1 or later; \
-            this is Windows $1.$2 (build $3). Nothing was installed." /SD IDOK
-        SetErrorLevel ${EXIT_TOO_OLD}
-        Quit
-    ${EndIf}
-FunctionEnd
+!define MUI_PAGE_HEADER_TEXT "Choose where to install ${NAME}"
+!define MUI_PAGE_HEADER_SUBTEXT "It is installed for you alone, with no administrator rights."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "${NAME} will be installed in the folder below. To install it \
+    in another folder, click Browse and choose one. Click Install to start."
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Folder"
+!insertmacro MUI_PAGE_DIRECTORY
 
-; The installer's and the uninstaller's shared functions.
-!macro SHARED un
+!define MUI_PAGE_HEADER_TEXT "Installing ${NAME}"
+!define MUI_PAGE_HEADER_SUBTEXT "Please wait while ${NAME} is installed."
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "${NAME} is installed"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "You can start it from the Start menu."
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "${NAME} was not installed"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Nothing was changed."
+!insertmacro MUI_PAGE_INSTFILES
+; MUI leaves these defined after the page.
+!undef MUI_INSTFILESPAGE_ABORTHEADER_TEXT
+!undef MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT
+
+; Shown only when the installer runs with its pages: a silent install starts nothing.
+!define MUI_FINISHPAGE_TITLE "${NAME} is installed"
+!define MUI_FINISHPAGE_TEXT "You can start it from the Start menu, or now, from here.$\r$\n$\r$\n\
+    Click Finish to close this window."
+!define MUI_FINISHPAGE_RUN "$INSTDIR\korvane.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "&Run ${NAME}"
+!insertmacro MUI_PAGE_FINISH
+
+!define MUI_PAGE_HEADER_TEXT "Remove ${NAME}"
+!define MUI_PAGE_HEADER_SUBTEXT "The program, its licence and its Start menu entry are removed."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${NAME} will be removed from the folder below. Click \
+    Uninstall to remove it."
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Folder"
+!insertmacro MUI_UNPAGE_CONFIRM
+
+!define MUI_PAGE_HEADER_TEXT "Removing ${NAME}"
+!define MUI_PAGE_HEADER_SUBTEXT "Please wait while ${NAME} is removed."
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "${NAME} has been removed"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "Click Close to close this window."
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "${NAME} was not removed"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Nothing was changed."
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+
+; The installer's and the uninstaller's shared functions; `closer` is what the messages call
+; the one running.
+!macro SHARED un closer
 ; $0: 1 if the installed program cannot be written (it runs), else 0.
 Function ${un}ProgramInUse
     StrCpy $0 0
@@ -107,8 +156,8 @@ FunctionEnd
 Function ${un}CloseProgram
     Call ${un}ProgramInUse
     StrCmp $0 0 done
-    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "${NAME} is running. It will be closed to go \
-        on." /SD IDOK IDOK close
+    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "${NAME} is running. Close it to continue, or let \
+        the ${closer} close it." /SD IDOK IDOK close
     StrCpy $0 1
     Goto done
     close:
@@ -142,10 +191,10 @@ Function ${un}CloseProgram
     done:
 FunctionEnd
 !macroend
-!insertmacro SHARED ""
-!insertmacro SHARED "un."
+!insertmacro SHARED "" "installer"
+!insertmacro SHARED "un." "uninstaller"
 
-Section
+Section "-Program" SECTION_PROGRAM
     SetShellVarContext current
     Call CloseProgram
     ${If} $0 != 0
@@ -155,6 +204,7 @@ Section
     SetOutPath "$INSTDIR"
     ClearErrors
     File "/oname=korvane.exe" "${PROGRAM}"
+    File "/oname=LICENSE.txt" "${LICENSE}"
     ${If} ${Errors}
         MessageBox MB_OK|MB_ICONSTOP "${NAME} could not be written to $INSTDIR." /SD IDOK
         SetErrorLevel ${EXIT_NOT_CLOSED}
@@ -173,10 +223,26 @@ Section
         '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-    ; What is installed: the program and its uninstaller, in KB.
-    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${INSTALLED_KB}
 SectionEnd
+
+; The Windows version as Windows itself has it (RtlGetVersion: no compatibility shims).
+Function .onInit
+    System::Call '*(i 284, i, i, i, i, &w128) p .r0'
+    System::Call 'ntdll::RtlGetVersion(p r0)'
+    System::Call '*$0(i, i .r1, i .r2, i .r3)'
+    System::Free $0
+    ; Build numbers grow from one version to the next.
+    ${If} $3 < ${FIRST_BUILD}
+        MessageBox MB_OK|MB_ICONSTOP "${NAME} needs Windows 7 with Service Pack 1 or later; \
+            this is Windows $1.$2 (build $3). Nothing was installed." /SD IDOK
+        SetErrorLevel ${EXIT_TOO_OLD}
+        Quit
+    ${EndIf}
+    ; The section counts its files as they are packed, rounded one by one and without the
+    ; uninstaller: the space shown is what the folder will hold.
+    SectionSetSize ${SECTION_PROGRAM} ${INSTALLED_KB}
+FunctionEnd
 
 Section "Uninstall"
     SetShellVarContext current
@@ -194,6 +260,7 @@ Section "Uninstall"
         SetErrorLevel ${EXIT_NOT_CLOSED}
         Abort
     ${EndIf}
+    Delete "$INSTDIR\LICENSE.txt"
     Delete "${SHORTCUT}"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     ${If} $EXEPATH == "$INSTDIR\uninstall.exe"

@@ -4,8 +4,10 @@
 // the screen and the error box off the desktop, and checks how the program ends.
 //
 //   korvane_driver KORVANE.EXE SCENARIO [SCREENSHOT_FOLDER]
-//   korvane_driver SETUP.EXE install
-// Scenarios: window, keys, table-keys, show-states, small-screen, dpi-144, command-line, install.
+//   korvane_driver SETUP.EXE install LICENSE
+//   korvane_driver SETUP.EXE install-pages [SCREENSHOT_FOLDER]
+// Scenarios: window, keys, table-keys, show-states, small-screen, dpi-144, command-line, install,
+// install-pages.
 // Exit code 0 when all checks pass; each failed check is printed.
 //
 // The scenarios are in driver_*.cpp, what they share in driver.h.
@@ -42,7 +44,9 @@ int wmain(int argc, wchar_t** argv) {
     } else if (scenario == L"command-line") {
         driver::scenario_command_line(exe);
     } else if (scenario == L"install") {
-        driver::scenario_install(exe);
+        driver::scenario_install(exe, argc > 3 ? argv[3] : L"");
+    } else if (scenario == L"install-pages") {
+        driver::scenario_install_pages(exe, shots);
     } else {
         std::puts("unknown scenario");
         return 2;

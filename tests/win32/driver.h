@@ -100,14 +100,15 @@ void activate(HWND window);
 DWORD finish(const PROCESS_INFORMATION& process, DWORD milliseconds);
 
 // The scenarios, each file's in turn: driver_window.cpp, driver_keys.cpp, driver_start_up.cpp,
-// driver_install.cpp, driver_command_line.cpp.
+// driver_install.cpp, driver_install_pages.cpp, driver_command_line.cpp.
 void scenario_window(const std::wstring& exe, const std::wstring& shots);
 void scenario_keys(const std::wstring& exe, const std::wstring& shots);
 void scenario_table_keys(const std::wstring& exe, const std::wstring& shots);
 void scenario_show_states(const std::wstring& exe);
 void scenario_small_screen(const std::wstring& exe);
 void scenario_dpi(const std::wstring& exe, const std::wstring& shots);
-void scenario_install(const std::wstring& setup);
+void scenario_install(const std::wstring& setup, const std::wstring& licence);
+void scenario_install_pages(const std::wstring& setup, const std::wstring& shots);
 void scenario_command_line(const std::wstring& exe);
 
 }  // namespace driver

@@ -1,9 +1,13 @@
-// The installer scenario: refused on a Windows too old, installed silently for this user, the
-// program started from there, upgraded and uninstalled while it runs, and stopped by a program
-// that cannot be closed.
+// The installer scenario: refused on a Windows too old, installed silently for this user with
+// the program and its licence, the program started from there, upgraded and uninstalled while it
+// runs, and stopped by a program that cannot be closed. What the installer scenarios share is
+// here too (driver_install.h).
 
-#include <cstdlib>
+#include "driver_install.h"
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +22,18 @@ std::wstring known_folder_path(const std::wstring& variable, const std::wstring&
     wchar_t value[MAX_PATH] = {};
     GetEnvironmentVariableW(variable.c_str(), value, MAX_PATH);
     return std::wstring(value) + rest;
+}
+
+}  // namespace
+
+InstallPlaces install_places() {
+    InstallPlaces places;
+    places.folder = known_folder_path(L"LOCALAPPDATA", L"\\Programs\\Korvane");
+    places.program = places.folder + L"\\korvane.exe";
+    places.start_menu =
+        known_folder_path(L"APPDATA", L"\\Microsoft\\Windows\\Start Menu\\Programs");
+    places.shortcut = places.start_menu + L"\\Korvane Calculator.lnk";
+    return places;
 }
 
 bool exists(const std::wstring& path) {
@@ -58,9 +74,7 @@ std::optional<DWORD> uninstall_dword(const wchar_t* name) {
     return value;
 }
 
-// The files of `folder` (not below it): their count and their sizes in all.
-std::pair<int, ULONGLONG> folder_files(const std::wstring& folder,
-                                       const std::wstring& pattern = L"*") {
+std::pair<int, ULONGLONG> folder_files(const std::wstring& folder, const std::wstring& pattern) {
     int count = 0;
     ULONGLONG bytes = 0;
     WIN32_FIND_DATAW found{};
@@ -74,6 +88,37 @@ std::pair<int, ULONGLONG> folder_files(const std::wstring& folder,
     FindClose(search);
     return {count, bytes};
 }
+
+// One that failed half-way, before a timing-sensitive test's second run, leaves some.
+void remove_earlier_install(const InstallPlaces& places) {
+    std::error_code ignored;
+    std::filesystem::remove_all(places.folder, ignored);
+    std::filesystem::remove(places.shortcut, ignored);
+    RegDeleteTreeW(HKEY_CURRENT_USER,
+                   L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvane");
+}
+
+HWND installed_program_window(const InstallPlaces& places, int milliseconds) {
+    HWND found = nullptr;
+    wait_for(
+        [&] {
+            found = FindWindowW(L"KorvaneForm", L"Korvane Calculator");
+            if (found == nullptr) return false;
+            DWORD pid = 0;
+            GetWindowThreadProcessId(found, &pid);
+            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+            wchar_t image[MAX_PATH] = {};
+            DWORD size = MAX_PATH;
+            const bool named =
+                process != nullptr && QueryFullProcessImageNameW(process, 0, image, &size) != 0;
+            if (process != nullptr) CloseHandle(process);
+            return named && lstrcmpiW(image, places.program.c_str()) == 0;
+        },
+        milliseconds);
+    return found;
+}
+
+namespace {
 
 FILETIME write_time(const std::wstring& path) {
     FILETIME time{};
@@ -122,29 +167,25 @@ std::wstring uninstall_string(const wchar_t* name) {
     return value;
 }
 
-// What an earlier run left installed (one that failed half-way, before a timing-sensitive
-// test's second run) goes, so that every run starts from a user with nothing installed.
-void remove_earlier_install(const std::wstring& folder, const std::wstring& shortcut) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::remove(shortcut, ignored);
-    RegDeleteTreeW(HKEY_CURRENT_USER,
-                   L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvane");
+// A file's bytes, its line ends as they are.
+std::string text_file(const std::wstring& path) {
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
 
-void scenario_install(const std::wstring& setup) {
-    const std::wstring folder = known_folder_path(L"LOCALAPPDATA", L"\\Programs\\Korvane");
-    const std::wstring program = folder + L"\\korvane.exe";
-    const std::wstring start_menu =
-        known_folder_path(L"APPDATA", L"\\Microsoft\\Windows\\Start Menu\\Programs");
-    const std::wstring shortcut = start_menu + L"\\Korvane Calculator.lnk";
+void scenario_install(const std::wstring& setup, const std::wstring& licence) {
+    const InstallPlaces places = install_places();
+    const std::wstring& folder = places.folder;
+    const std::wstring& program = places.program;
+    const std::wstring& start_menu = places.start_menu;
+    const std::wstring& shortcut = places.shortcut;
     const std::wstring silent = L"\"" + setup + L"\" /S";
     // As the installed apps entry has it: in place, so that its exit code is the uninstall's.
     const std::wstring uninstall = L"\"" + folder + L"\\uninstall.exe\" /S _?=" + folder;
 
-    remove_earlier_install(folder, shortcut);
+    remove_earlier_install(places);
     step("a Windows too old for the program");
     set_wine_version(L"vista");
     const DWORD too_old = run_and_wait(silent);
@@ -159,13 +200,20 @@ void scenario_install(const std::wstring& setup) {
     check(exists(folder + L"\\uninstall.exe"), "its uninstaller beside it");
     check(exists(shortcut), "a Start menu entry");
     check(uninstall_key(), "an entry under installed apps");
+    std::string expected_licence;
+    for (const char c : text_file(licence))
+        expected_licence += c == '\n' ? "\r\n" : std::string(1, c);
+    check(!expected_licence.empty() && text_file(folder + L"\\LICENSE.txt") == expected_licence,
+          "the licence beside it, as LICENSE.txt with CRLF line ends");
     const auto [files, bytes] = folder_files(folder);
     const std::optional<DWORD> estimated = uninstall_dword(L"EstimatedSize");
-    const auto kilobytes = static_cast<long long>((bytes + 1023) / 1024);
-    check(files == 2 && estimated && std::abs(static_cast<long long>(*estimated) - kilobytes) <= 1,
+    const auto kilobytes = static_cast<DWORD>((bytes + 1023) / 1024);
+    check(files == 3 && estimated == kilobytes,
           "its estimated size is what was installed: " + std::to_string(kilobytes) + " KB in " +
               std::to_string(files) + " files, " +
               (estimated ? std::to_string(*estimated) : std::string("none")) + " KB given");
+    // The finish page's offer to start it is a page's: a silent install starts nothing.
+    check(installed_program_window(places, 2000) == nullptr, "the program was not started");
     {
         step("the installed program");
         Program installed(program, L"");
