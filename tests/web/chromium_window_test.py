@@ -26,7 +26,8 @@ def places(browser, controls):
             const r = e.getBoundingClientRect(), s = getComputedStyle(e);
             return [e.id, {left: r.left - form.left, top: r.top - form.top, width: r.width,
                 height: r.height, tag: e.tagName, text: e.tagName === 'INPUT' ? e.value :
-                e.textContent, weight: s.fontWeight, align: s.textAlign,
+                (e.querySelector('[aria-hidden=true]') || e).textContent,  // what the eye sees
+                weight: s.fontWeight, align: s.textAlign,
                 background: s.backgroundColor, size: s.fontSize}];
         })); })()""")
     tags = {"entry": "INPUT", "button": "BUTTON"}

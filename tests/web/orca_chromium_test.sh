@@ -122,12 +122,13 @@ expect_said '(^| )Cheapest Hobbit, 6( |$)' "after SUM"
 next "F6: into the table, at the cheapest total: its row with its header, then its column"
 press F6
 # Orca reads the row the cell is in, from its header, then the cell's description; then the
-# page says the column. A header may be said with the colon it shows. Nothing is "grayed": a
+# page says the column. A header is said by its name, without the colon it shows (a colon is
+# read out at Debian's punctuation level). Nothing is "grayed": a
 # read-only grid's cells would be neither enabled nor sensitive, which Orca 48 says so.
 if [ "$orca_major" -lt 48 ]; then
     expect_said 'table with 9 rows 8 columns' "entering the table"
 fi
-expect_said "Hobbit:? 0\\. 6\\. (0\\. ){4}6\\. Cheapest" \
+expect_said "Hobbit\\.? 0\\. 6\\. (0\\. ){4}6\\. Cheapest" \
     "for the cheapest total's row"
 expect_said 'Total column' "for the column entered"
 never_said 'grayed' "in the table"
@@ -153,7 +154,7 @@ else
 fi
 next "Left: Hobbit's CHA, with its column's header"
 press Left
-expect_said "(^| )CHA:? column header 0\\. column 7" "moving left"
+expect_said "(^| )CHA column header 0\\. column 7" "moving left"
 
 next "where am I: the cell's headers, its number and its place"
 press KP_Enter
@@ -161,7 +162,7 @@ press KP_Enter
 if [ "$orca_major" -ge 48 ]; then
     expect_said "(^| )CHA 0\\. column 7 of 8 row 7 of 9" "where Hobbit's CHA stands"
 else
-    expect_said '(^| )CHA:? Hobbit:? 0\. column 7 of 8 row 7 of 9' "where Hobbit's CHA stands"
+    expect_said '(^| )CHA\.? Hobbit\.? 0\. column 7 of 8 row 7 of 9' "where Hobbit's CHA stands"
 fi
 
 next "Escape: out of the table, back on SUM, where F6 was pressed"

@@ -39,8 +39,10 @@ var KorvaneDom = {
   },
   // Writes that change nothing are not made: the page as built already holds what the
   // program sets at start, and every write would have it laid out again.
-  attribute(element, name, value) {
-    if (value === null) {
+  attribute(element, name, value, kind) {
+    if (kind === 0 && name === 'aria-label') {
+      KorvaneDom.name(element, value);
+    } else if (value === null) {
       if (element.getAttribute(name) !== null) element.removeAttribute(name);
     } else if (element.getAttribute(name) !== value) {
       element.setAttribute(name, value);
@@ -55,11 +57,33 @@ var KorvaneDom = {
     KorvaneDom.style(element, 'width', width + 'px');
     KorvaneDom.style(element, 'height', height + 'px');
   },
+  // A label named apart from its caption (a header: "Half-elf:" named "Half elf") shows its
+  // caption to the eye alone and holds its name, unseen, for screen readers, which read a
+  // table's cells by their text and would read the caption's colon out; a label with no name
+  // of its own is its caption.
+  shown(element) { return element.children.length > 0 ? element.children[0] : element; },
+  name(element, name) {
+    if (name === null) {
+      if (element.children.length > 0) element.textContent = element.children[0].textContent;
+      return;
+    }
+    if (element.children.length === 0) {
+      const shown = document.createElement('span');
+      shown.setAttribute('aria-hidden', 'true');
+      shown.textContent = element.textContent;
+      const said = document.createElement('span');
+      said.className = 'said';
+      element.textContent = '';
+      element.appendChild(shown);
+      element.appendChild(said);
+    }
+    if (element.children[1].textContent !== name) element.children[1].textContent = name;
+  },
   // The width of `element`'s text as the page lays it out, where it is laid out.
   advance(element) {
     if (typeof document.createRange !== 'function') return 0;
     const range = document.createRange();
-    range.selectNodeContents(element);
+    range.selectNodeContents(KorvaneDom.shown(element));
     return Math.ceil(range.getBoundingClientRect().width);
   },
   laidOut() { return typeof getComputedStyle === 'function'; },

@@ -24,13 +24,14 @@ mergeInto(LibraryManager.library, {
     const text = KorvaneDom.text(pointer, length);
     if (KorvaneDom.controls[id].kind === 1) {
       if (element.value !== text) element.value = text;
-    } else if (element.textContent !== text) {
-      element.textContent = text;
+    } else if (KorvaneDom.shown(element).textContent !== text) {
+      KorvaneDom.shown(element).textContent = text;
     }
   },
   korvane_dom_text_length: function(id) {
     const element = KorvaneDom.element(id);
-    const text = KorvaneDom.controls[id].kind === 1 ? element.value : element.textContent;
+    const text = KorvaneDom.controls[id].kind === 1 ? element.value :
+                                                      KorvaneDom.shown(element).textContent;
     KorvaneDom.bytes = KorvaneDom.encoder.encode(text);
     return KorvaneDom.bytes.length;
   },
@@ -38,10 +39,12 @@ mergeInto(LibraryManager.library, {
     HEAPU8.set(KorvaneDom.bytes.subarray(0, capacity), buffer);
   },
   korvane_dom_set_attribute: function(id, name, value, length) {
-    KorvaneDom.attribute(KorvaneDom.element(id), UTF8ToString(name), KorvaneDom.text(value, length));
+    KorvaneDom.attribute(KorvaneDom.element(id), UTF8ToString(name), KorvaneDom.text(value, length),
+                         KorvaneDom.controls[id].kind);
   },
   korvane_dom_remove_attribute: function(id, name) {
-    KorvaneDom.attribute(KorvaneDom.element(id), UTF8ToString(name), null);
+    KorvaneDom.attribute(KorvaneDom.element(id), UTF8ToString(name), null,
+                         KorvaneDom.controls[id].kind);
   },
   korvane_dom_set_class: function(id, name, on) {
     KorvaneDom.element(id).classList.toggle(UTF8ToString(name), on !== 0);
