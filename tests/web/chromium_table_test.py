@@ -74,6 +74,18 @@ def cut_number(browser, controls):
     check(cut and tooltip == number, f"Barbarian STR {number!r} (cut: {cut}) has the tooltip "
                                      f"{tooltip!r}")
     check(cells["BarbarianDexLbl"][1] is None, f"Barbarian DEX: {cells['BarbarianDexLbl']}")
+    # The keyboard gets it too, under the cell it is on, and loses it on a cell that fits.
+    browser.evaluate("document.getElementById('StrEdt').focus()")
+    browser.press("F6")  # the cheapest total, Gnome's
+    browser.press("Ctrl+Home")
+    shown = browser.evaluate("""(() => { const tip = document.getElementById('tooltip');
+        const cell = document.activeElement.getBoundingClientRect(), box = tip.getBoundingClientRect();
+        return [document.activeElement.id, tip.hidden, tip.textContent,
+                Math.abs(box.left - cell.left) < 1 && box.top >= cell.bottom]; })()""")
+    check(shown == ["BarbarianStrLbl", False, number, True], f"the keyboard's tooltip: {shown}")
+    browser.press("ArrowRight")
+    check(browser.evaluate("document.getElementById('tooltip').hidden"),
+          "the tooltip stays on a cell whose number fits")
 
 
 def table_keys(browser, controls):

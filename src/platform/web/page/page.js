@@ -58,6 +58,22 @@ var korvanePage = (function () {
       const label = event.target.closest && event.target.closest('#form .label');
       if (label && ready) call('pointed_at', numberOf(label));
     });
+    // The keyboard's cell shows its cut number whole too, where the eye is: the browser shows a
+    // tooltip only under the mouse.
+    const tip = byId('tooltip');
+    document.addEventListener('focusin', (event) => {
+      const cell = event.target.closest && event.target.closest('#form .cell');
+      tip.hidden = true;
+      if (!cell || !ready) return;
+      call('pointed_at', numberOf(cell));
+      if (!cell.title) return;
+      const box = cell.getBoundingClientRect();
+      tip.textContent = cell.title;
+      tip.style.left = (box.left + scrollX) + 'px';
+      tip.style.top = (box.bottom + scrollY + 2) + 'px';
+      tip.hidden = false;
+    });
+    document.addEventListener('focusout', () => { tip.hidden = true; });
 
     // The context menu, by the right button, the menu key or Shift+F10.
     document.addEventListener('contextmenu', (event) => {
