@@ -178,11 +178,18 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_DPICHANGED: {
             // The frame keeps its size, as it does when the window is made; only the places
-            // and fonts follow the new density.
-            const auto* suggested = pointer_in<const RECT*>(lparam);
+            // and fonts follow the new density. The message may come from any program, with no
+            // suggested place or one off every screen: the frame goes there, kept on a screen.
             rescale(LOWORD(wparam));
-            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            RECT frame{};
+            GetWindowRect(hwnd_, &frame);
+            if (const auto* suggested = pointer_in<const RECT*>(lparam)) {
+                // Far off every screen still, but with room to add the frame's size.
+                constexpr LONG far_off = 1 << 24;
+                OffsetRect(&frame, std::clamp(suggested->left, -far_off, far_off) - frame.left,
+                           std::clamp(suggested->top, -far_off, far_off) - frame.top);
+            }
+            move_on_screen(frame);
             return 0;
         }
         case WM_CLOSE:
@@ -293,13 +300,21 @@ void FormWindow::order_controls() {
 void FormWindow::keep_on_screen() {
     RECT frame{};
     GetWindowRect(hwnd_, &frame);
+    move_on_screen(frame);
+}
+
+// One move, straight to the place kept on the work area of the screen nearest `frame`.
+void FormWindow::move_on_screen(RECT frame) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return;
-    const POINT place =
-        kept_on_screen({frame.left, frame.top},
-                       {frame.right - frame.left, frame.bottom - frame.top}, monitor.rcWork);
-    if (place.x != frame.left || place.y != frame.top) {
+    POINT place{frame.left, frame.top};
+    if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        place = kept_on_screen(place, {frame.right - frame.left, frame.bottom - frame.top},
+                               monitor.rcWork);
+    }
+    RECT now{};
+    GetWindowRect(hwnd_, &now);
+    if (place.x != now.left || place.y != now.top) {
         SetWindowPos(hwnd_, nullptr, place.x, place.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -122,6 +122,7 @@ private:
     void order_controls();
     void create_tooltips();
     void keep_on_screen();
+    void move_on_screen(RECT frame);
     void update_scroll_bars();
     void scroll_to(POINT position);
     void scroll_into_view(HWND control);
