@@ -15,15 +15,19 @@ void Win32Label::SetBounds(int left, int top, int width, int height) {
     adjust_bounds();
 }
 
+// The text the program set, never the window's: the window's is all another program can reach.
 std::string Win32Label::Caption() const {
-    return narrow(window_text());
+    return narrow(set_text());
 }
 
-// Only the program sets a label's text, so measures take the text it set.
+// Only the program sets a label's text, so measures take the text it set, and the window takes
+// no other (subclass_proc).
 void Win32Label::SetCaption(std::string_view caption) {
     std::wstring text = widen(caption);
     if (text == set_text()) return;
+    setting_text_ = true;
     set_window_text(std::move(text));
+    setting_text_ = false;
     adjust_bounds();
 }
 
@@ -88,7 +92,7 @@ COLORREF Win32Label::text_color() const {
 }
 
 // Only the form's table keys give a label the focus; it then shows a frame the system's static
-// control has none of.
+// control has none of. Its text is the program's alone.
 void Win32Label::made() {
     SetWindowSubclass(handle(), &Win32Label::subclass_proc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -102,8 +106,11 @@ LRESULT CALLBACK Win32Label::subclass_proc(HWND hwnd, UINT message, WPARAM wpara
         case WM_KILLFOCUS:
             InvalidateRect(hwnd, nullptr, TRUE);
             break;
-        case WM_PAINT:
         case WM_SETTEXT:
+            // Any text but SetCaption's would show as the program's own.
+            if (!label->setting_text_) return FALSE;
+            [[fallthrough]];
+        case WM_PAINT:
         case WM_ENABLE: {
             // The static control paints a new text at once, outside WM_PAINT: the frame after.
             const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);

@@ -2,7 +2,9 @@
 
 // TLabel on the system's static text control: one line, top-aligned, never read for "&"
 // prefixes. The form paints its background (WM_CTLCOLORSTATIC) and shows a cut caption whole in
-// a tooltip.
+// a tooltip. Its text is the program's alone: the caption is the text it set, and a WM_SETTEXT
+// that is not SetCaption's is refused, so that no other program can change what it shows or
+// what SUM reads back.
 
 #include <optional>
 
@@ -55,4 +57,5 @@ private:
     bool bold_ = false;
     bool auto_size_ = false;
     bool selected_ = false;
+    bool setting_text_ = false;  // SetCaption's own WM_SETTEXT is under way
 };
