@@ -9,8 +9,7 @@ what the accessibility tree says of it all.
 import sys
 
 import devtools
-from page_fixture import (announced, center, check, description, focused, open_page, page_url,
-                          set_entries, sheet, text)
+from page_fixture import announced, center, check, focused, run_cases, set_entries, text
 
 
 def clipboard(browser):
@@ -23,7 +22,7 @@ def menu(browser):
          e.querySelector('.shortcut').textContent : '', e.getAttribute('aria-keyshortcuts')])""")
 
 
-def context_menu(browser, controls):
+def context_menu(browser, controls, page):
     """A right click on a cell, or Shift+F10 or the menu key on the focused cell, opens Copy and
     Copy Table (Ctrl+Shift+C beside it); Copy puts the number on the clipboard and says so, as
     Copy Table does the whole sheet; Escape closes the menu where it was opened."""
@@ -59,7 +58,7 @@ def context_menu(browser, controls):
     check(announced(browser)[:1] == ["Copied the table"], f"announced: {announced(browser)}")
 
 
-def cut_number(browser, controls):
+def cut_number(browser, controls, page):
     """A number wider than its cell shows whole in the cell's tooltip when the mouse comes to
     it; one that fits has none."""
     set_entries(browser, ["2147483647", "1", "1", "1", "1", "1"])
@@ -88,7 +87,7 @@ def cut_number(browser, controls):
           "the tooltip stays on a cell whose number fits")
 
 
-def table_keys(browser, controls):
+def table_keys(browser, controls, page):
     """F6 from an entry goes to the cheapest total after SUM and says the column, the arrows,
     Home and End move within the table with a two-pixel frame on the cell, Escape goes back to
     the entry, Tab from a cell goes on from it."""
@@ -113,7 +112,7 @@ def table_keys(browser, controls):
     check(focused(browser) == "ConEdt", f"Tab from the table went to {focused(browser)!r}")
 
 
-def accessibility(browser, controls):
+def accessibility(browser, controls, page):
     """Chromium's accessibility tree has the sheet as a grid: a row of column headers (the
     entries' names, and Total), then a row per race headed by its name, with its cells; the
     entries named by their columns; after SUM the cheapest total alone selected and described,
@@ -155,21 +154,10 @@ CASES = [context_menu, cut_number, table_keys, accessibility]
 
 
 def main():
-    page = sys.argv[1]
-    controls = description()
-    failed = []
     with devtools.Browser() as browser:
         browser.send("Browser.grantPermissions", {"permissions": [
             "clipboardReadWrite", "clipboardSanitizedWrite"]}, browser=True)
-        for case in CASES:
-            open_page(browser, page_url(page))
-            try:
-                case(browser, controls)
-                print(f"ok: {case.__name__}")
-            except (AssertionError, devtools.DevToolsError) as failure:
-                failed.append(case.__name__)
-                print(f"FAILED: {case.__name__}: {failure}")
-    return 1 if failed else 0
+        return run_cases(browser, sys.argv[1], CASES, (devtools.DevToolsError,))
 
 
 if __name__ == "__main__":

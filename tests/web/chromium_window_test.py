@@ -11,13 +11,13 @@ import sys
 import tempfile
 
 import devtools
-from page_fixture import (center, check, description, focused, open_page, page_url, set_entries, sheet,
+from page_fixture import (center, check, focused, open_page, run_cases, set_entries, sheet,
                           text)
 
 ENTRIES = ["StrEdt", "DexEdt", "ConEdt", "WisEdt", "IntEdt", "ChaEdt"]  # in the tab order
 
 
-def places(browser, controls):
+def places(browser, controls, page):
     """Every control at its designed place and size (96-dpi pixels are CSS pixels), with its
     text, its kind of element and its look."""
     seen = browser.evaluate("""(() => {
@@ -58,7 +58,7 @@ def places(browser, controls):
                   f"{name} is {element['background']}, aligned {element['align']}")
 
 
-def start(browser, controls):
+def start(browser, controls, page):
     """STR has the focus with its "1" selected; the page bears the window's caption."""
     check(focused(browser) == "StrEdt", f"{focused(browser)!r} has the focus at start")
     selected = browser.evaluate("[document.activeElement.selectionStart, "
@@ -67,7 +67,7 @@ def start(browser, controls):
     check(browser.evaluate("document.title") == "Korvane Calculator", "the page's title")
 
 
-def tab_order(browser, controls):
+def tab_order(browser, controls, page):
     """Tab goes STR, DEX, CON, WIS, INT, CHA, SUM and round to STR; Shift+Tab goes back."""
     order = ENTRIES + ["SumBtn"]
     for expected in order[1:] + order[:1]:
@@ -80,7 +80,7 @@ def tab_order(browser, controls):
     check(focused(browser) == "SumBtn", f"Shift+Tab from STR went to {focused(browser)!r}")
 
 
-def sum_by_keys(browser, controls):
+def sum_by_keys(browser, controls, page):
     """With every entry 2 the sheet shows each race's cost of one point, as at start, and the
     first smallest total turns lime; Enter and Space on SUM press it; Enter and Escape in an
     entry do nothing."""
@@ -108,7 +108,7 @@ def sum_by_keys(browser, controls):
         check(background == colour, f"{name} is {background}")
 
 
-def error_box(browser, controls):
+def error_box(browser, controls, page):
     """A number that is none stops SUM where it stands and says so in a modal box: the
     program's title, the stop icon, the message with its full stop, one OK; behind it the sheet
     as far as it was written; OK gives the focus back to SUM."""
@@ -142,7 +142,7 @@ def error_box(browser, controls):
     check(focused(browser) == "SumBtn", f"{focused(browser)!r} has the focus after OK")
 
 
-def long_message(browser, controls):
+def long_message(browser, controls, page):
     """A message too long for the box is shown on one line, cut in the middle, the whole of it
     under "Show details"; one that fits is whole, with no details."""
     for typed, cut in (("abc", False), ("7x" * 3000, True)):
@@ -177,26 +177,13 @@ def title_from_file_name(browser, controls, page):
               f"the box says {text(browser, 'error-text')!r}")
 
 
-CASES = [places, start, tab_order, sum_by_keys, error_box, long_message]
+CASES = [places, start, tab_order, sum_by_keys, error_box, long_message,
+         title_from_file_name]
 
 
 def main():
-    page = sys.argv[1]
-    controls = description()
-    failed = []
     with devtools.Browser() as browser:
-        for case in CASES + [title_from_file_name]:
-            open_page(browser, page_url(page))
-            try:
-                if case is title_from_file_name:
-                    case(browser, controls, page)
-                else:
-                    case(browser, controls)
-                print(f"ok: {case.__name__}")
-            except (AssertionError, devtools.DevToolsError) as failure:
-                failed.append(case.__name__)
-                print(f"FAILED: {case.__name__}: {failure}")
-    return 1 if failed else 0
+        return run_cases(browser, sys.argv[1], CASES, (devtools.DevToolsError,))
 
 
 if __name__ == "__main__":

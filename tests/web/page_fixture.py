@@ -97,3 +97,20 @@ def center(browser, selector):
                            ".getBoundingClientRect(); return [r.left + r.width / 2, "
                            "r.top + r.height / 2]; })()")
     return box[0], box[1]
+
+
+def run_cases(browser, page, cases, errors):
+    """Runs each case on the page freshly opened, `case(browser, controls, page)`, and says how
+    each went; the exit status: 1 if any failed. `errors` are the exceptions a failed case may
+    raise besides a check's."""
+    controls = description()
+    failed = []
+    for case in cases:
+        open_page(browser, page_url(page))
+        try:
+            case(browser, controls, page)
+            print(f"ok: {case.__name__}")
+        except (AssertionError, *errors) as failure:
+            failed.append(case.__name__)
+            print(f"FAILED: {case.__name__}: {failure}")
+    return 1 if failed else 0
