@@ -230,21 +230,70 @@ expect_said '^34' "for the word moved over"
 press Tab
 expect_said '^DEX text' "after Ctrl+Left"
 
-next "copies confirmed: the whole sheet by its key, a number from the menu Shift+F10 opens"
+# Opens a menu with the chord, hears the first item highlighted, then each next one on Down, in
+# order; Escape closes it. Every item is heard whenever the menu opens, not only the first time.
+# An item is NAME or NAME/KEY: Orca 48 says an item's key after its name, Orca 43 does not.
+hear_menu() {
+    local chord=$1 what=$2
+    shift 2
+    local item name key first=1
+    for item in "$@"; do
+        name=${item%%/*}
+        key=${item#"$name"}
+        key=${key#/}
+        if [ "$first" = 1 ]; then
+            next "$what: $chord opens it, $name highlighted"
+            # shellcheck disable=SC2086
+            press $chord
+            first=0
+        else
+            next "$what: Down to $name"
+            press Down
+        fi
+        expect_said "^$name\\.?\$" "for the highlighted item"
+        if [ -n "$key" ] && [ "$orca_major" -ge 48 ]; then
+            expect_said "^${key//+/\\+}\\.?\$" "for $name's key"
+        fi
+        # A tab in a name, as is or as Orca's log writes it.
+        never_said $'\t|\\\\t' "for $name"
+    done
+    press Escape
+}
+
+next "copies confirmed: the whole sheet by its key"
 press ctrl shift c
 expect_said "${announced}Copied the table" "after Ctrl+Shift+C"
 # The tie's first total, Barbarian's 0, selected by the last SUM that worked.
 press F6
+expect_said_together 'Barbarian\.' "entering the table"
+for opening in 1 2 3; do
+    hear_menu 'shift F10' "the cell's menu, opening $opening" Copy 'Copy Table/Shift+Ctrl+C'
+done
+for opening in 1 2 3; do
+    hear_menu Menu "the cell's menu by the Menu key, opening $opening" Copy \
+        'Copy Table/Shift+Ctrl+C'
+done
+
+next "Shift+F10, Enter: the number copied"
 press shift F10
 expect_said '^Copy' "for the menu's first item, highlighted"
 press Return
 expect_said "${announced}Copied 0" "after Copy"
 
-next "the Menu key opens the same menu, its first item highlighted"
+next "the Menu key, Enter: the number copied"
 press Menu
 expect_said '^Copy' "for the menu's first item, highlighted"
 press Return
 expect_said "${announced}Copied 0" "after Copy"
+
+next "back in DEX: its edit menu, every item heard each time it opens"
+press F6
+expect_said '^DEX text' "back in DEX"
+for opening in 1 2 3; do
+    # Redo cannot be chosen, nor Select All with the whole text selected: Down passes them by.
+    hear_menu 'shift F10' "DEX's menu, opening $opening" Undo/Ctrl+Z Cut/Ctrl+X Copy/Ctrl+C \
+        Paste/Ctrl+V Delete
+done
 [ "$(said | grep -c 'F6 moves')" -le 1 ] ||
     { said >&2; fail "the window's description said more than once"; }
 stop_with_sigterm

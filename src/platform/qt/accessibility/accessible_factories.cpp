@@ -6,6 +6,7 @@
 #include "platform/qt/accessibility/edit_accessible.h"
 #include "platform/qt/accessibility/form_accessible.h"
 #include "platform/qt/accessibility/label_accessible.h"
+#include "platform/qt/accessibility/menu_item_accessible.h"
 #include "platform/qt/accessibility/read_only_text_accessible.h"
 #include "platform/qt/controls/announcer.h"
 #include "platform/qt/controls/qt_edit.h"
@@ -76,6 +77,7 @@ void install_accessibility_hooks() {
     QAccessible::installFactory(label_accessible);
     QAccessible::installFactory(edit_accessible);
     QAccessible::installFactory(read_only_text_accessible);
+    QAccessible::installFactory(menu_item_accessible);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessible::installFactory(announcer_accessible);
 #endif

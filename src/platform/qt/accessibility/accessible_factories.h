@@ -1,6 +1,7 @@
 #pragma once
 
 // The one place that hooks the program into Qt's accessibility, process-wide: which accessible
-// each of our widgets gets (labels, entries, the form's window and client area, the announcer),
-// and the update handler every accessibility event passes through on its way to the bridge.
+// each of our widgets gets (labels, entries, menu items, the form's window and client area, the
+// announcer), and the update handler every accessibility event passes through on its way to the
+// bridge.
 void install_accessibility_hooks();

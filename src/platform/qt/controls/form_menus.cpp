@@ -25,25 +25,18 @@ QKeySequence key_sequence(TShortCut shortcut) {
 // The menu's shortcuts work anywhere in the window, once per menu however many controls open
 // it; the menu that opens on a control shows them.
 void FormWindow::set_popup_menu(QWidget* control, TPopupMenu& menu) {
-    auto shortcuts = std::ranges::find(menu_shortcuts_, &menu, &MenuShortcuts::first);
-    if (shortcuts == menu_shortcuts_.end()) {
-        std::vector<QAction*> actions;
+    if (std::ranges::find(shortcut_menus_, &menu) == shortcut_menus_.end()) {
         for (const auto& item : menu.Items()) {
-            if (item->ShortCut.empty()) {
-                actions.push_back(nullptr);
-                continue;
-            }
+            if (item->ShortCut.empty()) continue;
             auto* action = new QAction(to_qstring(item->Caption), this);
             action->setShortcut(key_sequence(item->ShortCut));
-            action->setShortcutVisibleInContextMenu(true);
             TMenuItem* shortcut_item = item.get();
             connect(action, &QAction::triggered, this, [shortcut_item] {
                 call_handler([shortcut_item] { shortcut_item->OnClick(shortcut_item); });
             });
             addAction(action);
-            actions.push_back(action);
         }
-        shortcuts = menu_shortcuts_.insert(menu_shortcuts_.end(), {&menu, std::move(actions)});
+        shortcut_menus_.push_back(&menu);
     }
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
@@ -86,17 +79,21 @@ void FormWindow::highlight_first_item(QMenu& menu) {
     if (first != actions.end()) menu.setActiveAction(*first);
 }
 
+// Every opening gets a menu and items of its own. An item that outlives its menu (the window's
+// shortcut action shown in it) keeps an accessible whose menu is gone: the next menu's focus
+// events on that item then reach no screen reader. The item shows the key; the window's action
+// answers it, as an item's shortcut in a context menu never matches.
 void FormWindow::show_popup_menu(QWidget* control, TPopupMenu& menu, QPoint at,
                                  bool from_keyboard) {
-    const auto shortcuts = std::ranges::find(menu_shortcuts_, &menu, &MenuShortcuts::first);
     QMenu shown(this);
-    for (std::size_t i = 0; i < menu.Items().size(); ++i) {
-        TMenuItem* item = menu.Items()[i].get();
-        if (QAction* action = shortcuts->second[i]) {
-            shown.addAction(action);
-        } else {
-            shown.addAction(to_qstring(item->Caption),
-                            [item] { call_handler([item] { item->OnClick(item); }); });
+    for (const auto& item : menu.Items()) {
+        TMenuItem* chosen = item.get();
+        QAction* action = shown.addAction(to_qstring(chosen->Caption), [chosen] {
+            call_handler([chosen] { chosen->OnClick(chosen); });
+        });
+        if (!chosen->ShortCut.empty()) {
+            action->setShortcut(key_sequence(chosen->ShortCut));
+            action->setShortcutVisibleInContextMenu(true);
         }
     }
     menu.PopupComponent = dynamic_cast<TControl*>(control);

@@ -30,7 +30,6 @@
 #include "platform/core/table_layout.h"
 
 class Announcer;
-class QAction;
 class QMenu;
 class TControl;
 class TPopupMenu;
@@ -103,9 +102,8 @@ private:
     QSize frame_size_;
     QSize designed_extent_;  // of the controls, before any scaling
     std::vector<std::pair<int, QWidget*>> tab_order_;
-    // Per menu, per item, the window's action for its shortcut, or null.
-    using MenuShortcuts = std::pair<TPopupMenu*, std::vector<QAction*>>;
-    std::vector<MenuShortcuts> menu_shortcuts_;
+    // The menus whose items' shortcuts the window's own actions answer.
+    std::vector<TPopupMenu*> shortcut_menus_;
     std::vector<std::pair<QWidget*, TPopupMenu*>> popup_menus_;
     bool activated_ = false;
     bool frame_fitted_ = false;
