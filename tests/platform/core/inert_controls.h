@@ -1,7 +1,7 @@
 #pragma once
 
-// Controls that only hold what a table or the keyboard asks of them: a caption and whether
-// they are selected.
+// Controls that only hold what a table or the keyboard asks of them: a caption, its width and
+// the box's, and whether they are selected.
 
 #include <string>
 #include <string_view>
@@ -11,10 +11,12 @@
 struct InertLabel final : TLabel {
     std::string caption = "Half-elf:";
     bool selected = false;
+    int text_width = 0;
+    int box_width = 0;
 
     void SetName(std::string_view /*name*/) override {}
     void SetBounds(int /*left*/, int /*top*/, int /*width*/, int /*height*/) override {}
-    TRect BoundsRect() const override { return {}; }
+    TRect BoundsRect() const override { return {0, 0, box_width, 13}; }
     void SetAccessibleName(std::string_view /*name*/) override {}
     std::string Caption() const override { return caption; }
     void SetCaption(std::string_view now) override { caption = now; }
@@ -23,7 +25,7 @@ struct InertLabel final : TLabel {
     void SetAlignment(TAlignment /*alignment*/) override {}
     void SetAutoSize(bool /*auto_size*/) override {}
     void SetBold(bool /*bold*/) override {}
-    int TextWidth() const override { return 0; }
+    int TextWidth() const override { return text_width; }
     void SetSelected(bool now) override { selected = now; }
     bool Selected() const override { return selected; }
     std::string AccessibleDescription() const override { return {}; }
