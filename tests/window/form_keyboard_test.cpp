@@ -1,6 +1,7 @@
 // The window from the keyboard: the keys that run SUM and those that do not, F6 into the table
-// and about it, and the frame on the focused cell.
+// and about it, the frame on the focused cell and the tooltip of its cut number.
 
+#include <QToolTip>
 #include <utility>
 
 #include "window/calculator_form_fixture.h"
@@ -126,6 +127,79 @@ private slots:
         key(Qt::Key_Space);
         key(Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), label("ElfSumLbl"));
+    }
+
+    // A number its cell cuts shows whole in a tooltip just below the cell, as long as the
+    // keyboard stays on it: another cell, a control or another window takes it away.
+    void cut_number_shows_whole_below_the_focused_cell() {
+        show_and_activate();
+        set_entries({"1000", "-99999", "2147483647", "1", "1", "1"});
+        qt(form->SumBtn)->click();
+        // What the tooltip shows now, or "" once it has gone.
+        const auto shown = [] { return QToolTip::isVisible() ? QToolTip::text() : QString(); };
+        const auto gone = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }); };
+        const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+        };
+        key(Qt::Key_F6);
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char* cell;
+            const char* tool_tip;  // "": none
+        } steps[] = {
+            {Qt::Key_Home, Qt::ControlModifier, "BarbarianStrLbl", ""},  // 4995 fits
+            {Qt::Key_Right, {}, "BarbarianDexLbl", "-800000"},
+            {Qt::Key_Right, {}, "BarbarianConLbl", "2147483634"},
+            {Qt::Key_Right, {}, "BarbarianWisLbl", ""},
+            {Qt::Key_End, {}, "BarbarianSumLbl", "2146688629"},
+            {Qt::Key_Right, {}, "BarbarianSumLbl", "2146688629"},  // no move: it stays
+            {Qt::Key_Left, {}, "BarbarianChaLbl", ""},
+            {Qt::Key_Home, {}, "BarbarianStrLbl", ""},
+            {Qt::Key_Right, {}, "BarbarianDexLbl", "-800000"},
+        };
+        for (const auto& step : steps) {
+            key(step.key, step.modifiers);
+            QCOMPARE(QApplication::focusWidget(), label(step.cell));
+            if (*step.tool_tip == '\0') {
+                QVERIFY2(gone(), step.cell);
+            } else {
+                QCOMPARE(shown(), QString(step.tool_tip));
+            }
+        }
+
+        // Just below the cell, left edges aligned (the window's, with whatever frame the
+        // platform gives it).
+        const QWidget* tip = nullptr;
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->objectName() == "qtooltip_label") tip = widget;
+        }
+        QVERIFY(tip != nullptr);
+        const QRect cell(label("BarbarianDexLbl")->mapToGlobal(QPoint(0, 0)),
+                         label("BarbarianDexLbl")->size());
+        QCOMPARE(tip->frameGeometry().left(), cell.left());
+        QVERIFY2(tip->frameGeometry().top() > cell.bottom() &&
+                     tip->frameGeometry().top() <= cell.bottom() + 16,
+                 qPrintable(QString("tooltip at %1, cell's bottom at %2")
+                                .arg(tip->frameGeometry().top())
+                                .arg(cell.bottom())));
+
+        key(Qt::Key_Escape);
+        QVERIFY(gone());
+        key(Qt::Key_F6);
+        QCOMPARE(shown(), QString("-800000"));
+        // Another window takes the focus, and the tooltip; back, the cell shows it again.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(gone());
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QCOMPARE(QApplication::focusWidget(), label("BarbarianDexLbl"));
+        QCOMPARE(shown(), QString("-800000"));
+        key(Qt::Key_Tab);
+        QVERIFY(gone());
     }
 
     // The cell with the focus is framed in its text colour, on a white cell and on the lime

@@ -1,6 +1,7 @@
 // The window itself: its frame on the screen, the first activation, the tab order, scrolling
-// to the focus and announcements. Its fonts and scaling, menus and the table's keys have files
-// of their own (form_scaling.cpp, form_menus.cpp, form_table_keys.cpp).
+// to the focus, the focused cell's tooltip and announcements. Its fonts and scaling, menus and
+// the table's keys have files of their own (form_scaling.cpp, form_menus.cpp,
+// form_table_keys.cpp).
 
 #include "platform/qt/controls/form_window.h"
 
@@ -10,12 +11,18 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "platform/core/focus_tooltip.h"
 #include "platform/core/screen_rect.h"
 #include "platform/core/scroll_into_view.h"
 #include "platform/core/t_form.h"
 #include "platform/qt/controls/announcer.h"
+#include "platform/qt/controls/qt_label.h"
+#include "platform/qt/controls/qt_text.h"
 
 FormWindow::FormWindow() : client_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
@@ -43,13 +50,23 @@ FormWindow::FormWindow() : client_(new QWidget) {
     connect(menu_key, &QAction::triggered, this, &FormWindow::open_context_menu_from_keyboard);
     addAction(menu_key);
 
-    // Bring a control that gains the focus fully into view, however it got there.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    // Bring a control that gains the focus fully into view, however it got there; then the
+    // keyboard's cell shows its cut number whole where it has come to (focus_tooltip.h).
+    // Whatever takes the focus from a cell (another cell, a control, another window) takes its
+    // tooltip away.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now != nullptr && client_->isAncestorOf(now)) scroll_into_view(now);
+        auto* cell = dynamic_cast<QtLabel*>(now);
+        if (const std::optional<std::string> whole = focus_tooltip(table_, cell); whole)
+            cell->show_focus_tooltip(to_qstring(*whole));
+        else if (table_.place_of(dynamic_cast<const TLabel*>(old)))
+            QToolTip::hideText();
     });
 }
 
 FormWindow::~FormWindow() {
+    // Closing the window moves the focus; the table is gone by then.
+    qApp->disconnect(this);
     if (table_accessible_id != 0) QAccessible::deleteAccessibleInterface(table_accessible_id);
 }
 

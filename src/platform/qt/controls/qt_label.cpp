@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QToolTip>
+#include <limits>
 
 #include "platform/core/control_measures.h"
 #include "platform/core/t_form.h"
@@ -105,12 +106,28 @@ bool QtLabel::event(QEvent* event) {
     if (!caption_cut(QFontMetrics(font()).horizontalAdvance(caption), contentsRect().width())) {
         QToolTip::hideText();
     } else {
-        const QString shown = Qt::mightBeRichText(caption)
-                                  ? "<p style='white-space:pre'>" + caption.toHtmlEscaped() + "</p>"
-                                  : caption;
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, this);
+        // Qt's own time, after which a tooltip goes.
+        show_tooltip(static_cast<QHelpEvent*>(event)->globalPos(), caption, -1);
     }
     return true;
+}
+
+// Qt puts a tooltip 2 pixels right of the point it is given and a pointer's height below it, as
+// it would below the mouse; with the smallest pointer, 16 pixels, this point puts it on the
+// label's bottom edge, and a larger pointer a little lower, never over the label. It stays as
+// long as the focus does: the keyboard's user reads it at their own pace.
+void QtLabel::show_focus_tooltip(const QString& text) {
+    constexpr int tooltip_offset_x = 2;
+    constexpr int least_pointer_height = 16;
+    show_tooltip(mapToGlobal(QPoint(-tooltip_offset_x, height() - least_pointer_height)), text,
+                 std::numeric_limits<int>::max());
+}
+
+void QtLabel::show_tooltip(QPoint at, const QString& text, int shown_for) {
+    const QString shown = Qt::mightBeRichText(text)
+                              ? "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>"
+                              : text;
+    QToolTip::showText(at, shown, this, {}, shown_for);
 }
 
 // The frame is drawn in the text's colour, which the label's background is chosen to set off

@@ -5,7 +5,8 @@
 // scheme; one without follows the scheme. A fixed-size label too narrow for its caption shows
 // the whole caption in its tooltip. With AutoSize on, its box follows the extent of its text
 // in its own font, left edge fixed; otherwise its box is fixed. A label with the focus (a cell
-// of the form's table) is framed in its text colour, two pixels wide.
+// of the form's table) is framed in its text colour, two pixels wide, and the form shows its
+// cut caption whole just below it (show_focus_tooltip).
 
 #include <QLabel>
 #include <optional>
@@ -36,6 +37,10 @@ public:
     std::string AccessibleDescription() const override;
     void SetAccessibleDescription(std::string_view description) override;
 
+    // Shows `text` in the tooltip just below the label, left edges aligned, for as long as the
+    // label keeps the focus (the form hides it when the focus moves).
+    void show_focus_tooltip(const QString& text);
+
 protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -43,6 +48,8 @@ protected:
 
 private:
     void adjust_bounds();
+    // `text` in the tooltip, with Qt's offset from `at` (global), never read as markup.
+    void show_tooltip(QPoint at, const QString& text, int shown_for);
 
     std::optional<TColor> color_;  // nullopt: the parent's colour (ParentColor)
     bool auto_size_ = false;
