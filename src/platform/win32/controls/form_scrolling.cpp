@@ -61,6 +61,8 @@ void FormWindow::scroll_to(POINT position) {
                    SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
     SetScrollPos(hwnd_, SB_HORZ, static_cast<int>(position.x), TRUE);
     SetScrollPos(hwnd_, SB_VERT, static_cast<int>(position.y), TRUE);
+    // The keyboard's tooltip moves with its cell.
+    if (focus_tooltip_ != nullptr) focus_moved(GetFocus());
 }
 
 void FormWindow::on_scroll(int bar, WORD request) {

@@ -91,6 +91,7 @@ void FormWindow::destroyed() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     hwnd_ = nullptr;
     tooltip_ = nullptr;
+    focus_tooltip_ = nullptr;
     last_focus_ = nullptr;
     for (Win32Control* control : controls_) control->destroyed();
 }
@@ -163,6 +164,10 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_SIZE:
             if (loaded_) update_scroll_bars();
+            break;
+        case WM_MOVE:
+            // The keyboard's tooltip stays with its cell.
+            if (focus_tooltip_ != nullptr) focus_moved(GetFocus());
             break;
         case WM_HSCROLL:
             on_scroll(SB_HORZ, LOWORD(wparam));

@@ -17,7 +17,7 @@
 // the platform core's rules (table_navigation.h): F6 moves the focus to a cell, the arrow keys,
 // Home and End (with Ctrl, of the whole table) move it from cell to cell, F6 or Escape take it
 // back to the control it came from, and Tab and Shift+Tab go on from that control. The focused
-// cell shows a frame (Win32Label).
+// cell shows a frame (Win32Label), and its cut number whole in a tooltip just below it.
 //
 // The window and its controls are made once, when the form is loaded; a failure is kept, never
 // retried, and the application reports it. When the window is destroyed its handles and its
@@ -54,6 +54,12 @@ public:
     HWND handle() const { return hwnd_; }
     // The tooltips' window once made (when the mouse first moves over the window), or none.
     HWND tooltip() const { return tooltip_; }
+    // The keyboard's tooltip, which shows the focused cell's cut number whole just below it,
+    // once made (when such a cell first takes the focus), or none. Its one tool is tracked.
+    HWND focus_tooltip() const { return focus_tooltip_; }
+    // The focus came to `focused` (a control of the form's, another window or none): the
+    // keyboard's tooltip shows what focus_tooltip.h says of it, or hides.
+    void focus_moved(HWND focused);
     // The system's error code for the first window or control that could not be made, if any.
     std::optional<DWORD> creation_error() const { return creation_error_; }
     // Keeps the first failure to make a window: the system's error code.
@@ -144,6 +150,9 @@ private:
     HDC measure_dc_;
     HWND tooltip_ = nullptr;
     bool tooltips_tried_ = false;
+    HWND focus_tooltip_ = nullptr;
+    bool focus_tooltip_tried_ = false;
+    std::wstring focus_tooltip_text_;
     HFONT font_ = nullptr;
     HFONT bold_font_ = nullptr;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;

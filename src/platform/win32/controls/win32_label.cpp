@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include "platform/core/control_measures.h"
+#include "platform/core/handler_boundary.h"
 #include "platform/win32/controls/form_window.h"
+#include "platform/win32/controls/form_window_parts.h"
 #include "platform/win32/controls/wide_text.h"
 
 // SS_NOTIFY: the label takes the mouse, so its tooltip and context menu find it.
@@ -92,7 +94,8 @@ COLORREF Win32Label::text_color() const {
 }
 
 // Only the form's table keys give a label the focus; it then shows a frame the system's static
-// control has none of. Its text is the program's alone.
+// control has none of, and the form its cut caption in the keyboard's tooltip. Its text is the
+// program's alone.
 void Win32Label::made() {
     SetWindowSubclass(handle(), &Win32Label::subclass_proc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -103,8 +106,13 @@ LRESULT CALLBACK Win32Label::subclass_proc(HWND hwnd, UINT message, WPARAM wpara
         reinterpret_cast<const Win32Label*>(data);  // NOLINT(performance-no-int-to-ptr)
     switch (message) {
         case WM_SETFOCUS:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            call_handler([&] { label->form().focus_moved(hwnd); });
+            break;
         case WM_KILLFOCUS:
             InvalidateRect(hwnd, nullptr, TRUE);
+            // To another cell, a control or another window; the keyboard's tooltip goes with it.
+            call_handler([&] { label->form().focus_moved(pointer_in<HWND>(wparam)); });
             break;
         case WM_SETTEXT:
             // Any text but SetCaption's would show as the program's own.
