@@ -172,9 +172,14 @@ never_said ':' "in the table"
 next "Up: Half-elf's row, race first; Left: Half-elf's CHA; KP_Enter: its race, column and number"
 press Up
 expect_said_together '^Half elf\. 0\. 20\. 0\. 0\. 0\. 0\. 20\.' "moving up"
+sleep 1
+# Only the cheapest total is selected; nothing is said "not selected".
+never_said 'not selected' "moving up"
 next "Down: Hobbit's row, race first"
 press Down
 expect_said_together '^Hobbit\. 0\. 6\. 0\. 0\. 0\. 0\. 6\.' "moving down"
+sleep 1
+never_said 'not selected' "moving down"
 next "Up again, then Left: the column alone"
 press Up
 expect_said_together '^Half elf\. ' "moving up"
@@ -188,6 +193,13 @@ else
     expect_said_together 'CHA\. Half elf\. table cell\. 0\.' "where Half-elf's CHA stands"
 fi
 never_said 'dash' "for Half-elf"
+never_said 'not selected' "where Half-elf's CHA stands"
+
+next "Right: Half-elf's total, not the cheapest: its column and number, nothing more"
+press Right
+expect_said '^Total' "moving right"
+sleep 1
+never_said 'not selected|Cheapest' "on Half-elf's total"
 
 next "F6 again: back at SUM"
 press F6
@@ -294,6 +306,7 @@ for opening in 1 2 3; do
     hear_menu 'shift F10' "DEX's menu, opening $opening" Undo/Ctrl+Z Cut/Ctrl+X Copy/Ctrl+C \
         Paste/Ctrl+V Delete
 done
+! said | grep -q 'not selected' || { said >&2; fail "Orca said 'not selected'"; }
 [ "$(said | grep -c 'F6 moves')" -le 1 ] ||
     { said >&2; fail "the window's description said more than once"; }
 stop_with_sigterm

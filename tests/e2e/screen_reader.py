@@ -201,6 +201,19 @@ def expect_sheet(found, expected, cheapest, when):
     wanted = [f"{cheapest} total"] if cheapest else []
     if described != wanted or any(descriptions[name] != "Cheapest" for name in described):
         fail(f"{when}: described as cheapest: {described}, expected {wanted}")
+    # The lime total alone is selected, and it alone selectable: a screen reader says "not
+    # selected" of a selectable cell that is not.
+    states = {name: found[name].getState() for name in texts}
+    selected = [name for name, state in states.items() if state.contains(pyatspi.STATE_SELECTED)]
+    selectable = [name for name, state in states.items()
+                  if state.contains(pyatspi.STATE_SELECTABLE)]
+    if selected != wanted or selectable != wanted:
+        fail(f"{when}: selected {selected}, selectable {selectable}, expected {wanted}")
+    table = found[RACES[0]].parent.queryTable()
+    chosen = [table.getAccessibleAt(r, c).name for r in range(table.nRows)
+              for c in range(table.nColumns) if table.isSelected(r, c)]
+    if chosen != wanted:
+        fail(f"{when}: the table reports {chosen} selected, expected {wanted}")
 
 
 def run(action, seconds=1.5):

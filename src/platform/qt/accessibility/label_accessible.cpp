@@ -34,8 +34,11 @@ QString LabelAccessible::text(QAccessible::Text kind) const {
 QAccessible::State LabelAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     const auto* label = static_cast<const QtLabel*>(widget());
-    state.selectable = label->Selectable();
+    // Only the selected label is selectable: Orca 48 says "not selected" of every selectable
+    // cell that is not, after every row and total it reads. The table's selection is still
+    // the selected label alone.
     state.selected = label->Selected();
+    state.selectable = label->Selectable() && state.selected;
     // A cell takes the focus from the keyboard, outside the tab order (FormWindow).
     const auto where = place();
     if (where && where->column >= 0) state.focusable = true;
