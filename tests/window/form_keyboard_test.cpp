@@ -143,10 +143,10 @@ private slots:
         };
         key(Qt::Key_F6);
         const struct {
-            Qt::Key key;
+            Qt::Key key = Qt::Key_unknown;
             Qt::KeyboardModifiers modifiers;
-            const char* cell;
-            const char* tool_tip;  // "": none
+            const char* cell = nullptr;
+            const char* tool_tip = nullptr;  // "": none
         } steps[] = {
             {Qt::Key_Home, Qt::ControlModifier, "BarbarianStrLbl", ""},  // 4995 fits
             {Qt::Key_Right, {}, "BarbarianDexLbl", "-800000"},

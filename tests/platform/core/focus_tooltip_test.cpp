@@ -28,9 +28,9 @@ struct Form {
 
 TEST(FocusTooltip, ACutCellShowsItsWholeCaption) {
     const struct {
-        const char* caption;
-        int text_width;
-        int box_width;
+        const char* caption = nullptr;
+        int text_width = 0;
+        int box_width = 0;
         std::optional<std::string> shown;
     } cases[] = {
         {"2147483638", 55, 30, "2147483638"},

@@ -12,8 +12,9 @@ namespace {
 // (the window, for its shortcut) is an item of that menu alone.
 QMenu* shown_in(const QAction& action) {
     const QObjectList holders = action.associatedObjects();
-    for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
-        if (auto* menu = qobject_cast<QMenu*>(*holder)) return menu;
+    // The latest first (clang 14 takes no std::views::reverse of libstdc++ 12).
+    for (qsizetype at = holders.size(); at-- > 0;) {
+        if (auto* menu = qobject_cast<QMenu*>(holders[at])) return menu;
     }
     return nullptr;
 }

@@ -57,7 +57,8 @@ FormWindow::FormWindow() : client_(new QWidget) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now != nullptr && client_->isAncestorOf(now)) scroll_into_view(now);
         auto* cell = dynamic_cast<QtLabel*>(now);
-        if (const std::optional<std::string> whole = focus_tooltip(table_, cell); whole)
+        if (const std::optional<std::string> whole = focus_tooltip(table_, cell);
+            whole && cell != nullptr)
             cell->show_focus_tooltip(to_qstring(*whole));
         else if (table_.place_of(dynamic_cast<const TLabel*>(old)))
             QToolTip::hideText();
