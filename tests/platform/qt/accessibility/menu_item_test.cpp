@@ -24,10 +24,6 @@ struct Item {
     bool operator==(const Item&) const = default;
 };
 
-char* toString(const Item& item) {
-    return QTest::toString(QStringLiteral("(%1, %2)").arg(item.name, item.key));
-}
-
 Item item_of(QAccessibleInterface* item) {
     QAccessibleActionInterface* actions = item->actionInterface();
     const QStringList keys =
@@ -75,7 +71,8 @@ private slots:
             if (item->role() == QAccessible::MenuItem) items << item_of(item);
         }
         QVERIFY2(items.contains(Item{"Undo", QKeySequence(QKeySequence::Undo).toString()}),
-                 qPrintable(toString(items.value(0))));
+                 qPrintable(QStringLiteral("the first item is (%1, %2)")
+                                .arg(items.value(0).name, items.value(0).key)));
         QVERIFY(items.contains(Item{"Paste", QKeySequence(QKeySequence::Paste).toString()}));
         for (const Item& item : items) QVERIFY2(!item.name.contains(u'\t'), qPrintable(item.name));
     }
