@@ -25,7 +25,6 @@ void korvane_dom_set_style(int element, const char* property, const char* value)
 int korvane_dom_text_width(int element);
 int korvane_dom_box_width(int element);
 void korvane_dom_focus(int element, int select);
-int korvane_dom_focused();
 void korvane_dom_client(int width, int height);
 void korvane_dom_tab_order(const int* elements, std::size_t count);
 void korvane_dom_table(const int* elements, std::size_t count, int columns, const char* names,
