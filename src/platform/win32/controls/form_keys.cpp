@@ -99,6 +99,10 @@ void FormWindow::focus_cell(TableLayout::Place place) {
     scroll_into_view(cell->handle());
 }
 
+Win32Label* FormWindow::focused_label() const {
+    return dynamic_cast<Win32Label*>(control_of(GetFocus()));
+}
+
 // The focused push button is the default one, and no other is.
 void FormWindow::mark_default() {
     HWND focus = GetFocus();

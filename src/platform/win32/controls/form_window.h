@@ -40,6 +40,7 @@
 class FormAutomation;
 class TPopupMenu;
 class Win32Control;
+class Win32Label;
 
 class FormWindow {
 public:
@@ -60,6 +61,8 @@ public:
     // The focus came to `focused` (a control of the form's, another window or none): the
     // keyboard's tooltip shows what focus_tooltip.h says of it, or hides.
     void focus_moved(HWND focused);
+    // The cell the keyboard is on while it is in the table, or none.
+    Win32Label* focused_label() const;
     // The system's error code for the first window or control that could not be made, if any.
     std::optional<DWORD> creation_error() const { return creation_error_; }
     // Keeps the first failure to make a window: the system's error code.
