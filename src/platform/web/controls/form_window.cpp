@@ -128,6 +128,7 @@ bool FormWindow::run_shortcut(char letter, KeyModifiers modifiers) {
         for (const auto& item : menu->Items()) {
             if (!item->ShortCut.matches(letter, modifiers)) continue;
             menu->PopupComponent = nullptr;
+            // The key was the shortcut's, whatever its handler throws: the page does not take it.
             call_handler([&item] { item->OnClick(item.get()); });
             return true;
         }
@@ -162,7 +163,7 @@ bool FormWindow::key(int element, FormKey key, char letter, KeyModifiers modifie
 void FormWindow::activate(int element) {
     WebControl* control = control_at(element);
     auto* button = control != nullptr ? dynamic_cast<TButton*>(&control->control()) : nullptr;
-    if (button != nullptr && button->OnClick) call_handler([button] { button->OnClick(button); });
+    if (button != nullptr && button->OnClick) button->OnClick(button);
 }
 
 void FormWindow::pointed_at(int element) {
@@ -200,31 +201,54 @@ void FormWindow::choose_menu_item(int index) {
     menu->PopupComponent = nullptr;
 }
 
-// What the page's script calls. Each runs behind the handler boundary where it runs the form's
-// handlers; none throws.
+namespace {
+
+// What the page's script calls runs here, behind a handler boundary: whatever the form throws
+// (a key's answer, a measure, a click's handler) goes to the error display, never into the
+// page's script. Without the form (the page before the program's start) nothing is done.
+template <class Call>
+int answered(Call call) noexcept {
+    int result = 0;
+    if (page_form != nullptr) call_handler([&] { result = call(*page_form); });
+    return result;
+}
+
+}  // namespace
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int korvane_key(int element, int key, int letter, int control, int shift,
-                                     int alt) {
-    if (page_form == nullptr || key < 0 || key > static_cast<int>(FormKey::other)) return 0;
+                                     int alt) noexcept {
+    if (key < 0 || key > static_cast<int>(FormKey::other)) return 0;
     const KeyModifiers modifiers{control != 0, shift != 0, alt != 0};
     const char pressed = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter) : '\0';
-    return page_form->key(element, static_cast<FormKey>(key), pressed, modifiers) ? 1 : 0;
+    return answered([&](FormWindow& form) {
+        return form.key(element, static_cast<FormKey>(key), pressed, modifiers) ? 1 : 0;
+    });
 }
 
-EMSCRIPTEN_KEEPALIVE void korvane_activate(int element) {
-    if (page_form != nullptr) page_form->activate(element);
+EMSCRIPTEN_KEEPALIVE void korvane_activate(int element) noexcept {
+    answered([element](FormWindow& form) {
+        form.activate(element);
+        return 0;
+    });
 }
 
-EMSCRIPTEN_KEEPALIVE void korvane_pointed_at(int element) {
-    if (page_form != nullptr) page_form->pointed_at(element);
+EMSCRIPTEN_KEEPALIVE void korvane_pointed_at(int element) noexcept {
+    answered([element](FormWindow& form) {
+        form.pointed_at(element);
+        return 0;
+    });
 }
 
-EMSCRIPTEN_KEEPALIVE int korvane_context_menu(int element) {
-    return page_form != nullptr && page_form->context_menu(element) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int korvane_context_menu(int element) noexcept {
+    return answered([element](FormWindow& form) { return form.context_menu(element) ? 1 : 0; });
 }
 
-EMSCRIPTEN_KEEPALIVE void korvane_menu_choose(int index) {
-    if (page_form != nullptr) page_form->choose_menu_item(index);
+EMSCRIPTEN_KEEPALIVE void korvane_menu_choose(int index) noexcept {
+    answered([index](FormWindow& form) {
+        form.choose_menu_item(index);
+        return 0;
+    });
 }
 }

@@ -2,9 +2,9 @@
 
 // The form's window on a page: its client area is the page's form element, its controls are
 // elements on it. The page's script hands the platform the user's keys, clicks and context
-// menus (the functions exported at the end of form_window.cpp); the form answers them by the
-// rules the platform core holds: the tab order and its wrap, the menus' shortcuts anywhere in
-// the form, and the table's keyboard.
+// menus (the functions exported at the end of form_window.cpp, each a handler boundary that
+// nothing thrown crosses); the form answers them by the rules the platform core holds: the tab
+// order and its wrap, the menus' shortcuts anywhere in the form, and the table's keyboard.
 
 #include <memory>
 #include <optional>
