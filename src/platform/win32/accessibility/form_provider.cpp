@@ -1,6 +1,8 @@
 #include "platform/win32/accessibility/form_provider.h"
 
+#include "platform/win32/accessibility/form_client.h"
 #include "platform/win32/accessibility/live_region_element.h"
+#include "platform/win32/accessibility/named_control.h"
 #include "platform/win32/accessibility/root_element.h"
 #include "platform/win32/accessibility/uia_values.h"
 #include "platform/win32/controls/form_window.h"
@@ -68,4 +70,5 @@ std::unique_ptr<FormAutomation> make_form_automation(FormWindow& form) {
 
 void install_form_automation() {
     set_form_automation_maker(&make_form_automation);
+    set_accessible_makers({&make_form_client, &answer_named_control});
 }

@@ -48,5 +48,6 @@ private:
 // The form's automation on the system's UI Automation, or none where the system has none.
 std::unique_ptr<FormAutomation> make_form_automation(FormWindow& form);
 
-// Makes every form of the program answer UI Automation with a FormProvider.
+// Makes every form of the program answer UI Automation with a FormProvider, and MSAA with its
+// client object (form_client.h) and its entries named (named_control.h).
 void install_form_automation();

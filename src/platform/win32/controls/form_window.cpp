@@ -19,6 +19,7 @@
 #include "platform/core/t_menus.h"
 #include "platform/core/table_navigation.h"
 #include "platform/win32/controls/dpi.h"
+#include "platform/win32/controls/form_accessible.h"
 #include "platform/win32/controls/form_automation.h"
 #include "platform/win32/controls/form_window_parts.h"
 #include "platform/win32/controls/wide_text.h"
@@ -202,9 +203,11 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_GETOBJECT:
             if (const auto answer = answer_automation(wparam, lparam)) return *answer;
+            if (const auto answer = answer_accessible(wparam, lparam)) return *answer;
             break;
         case WM_DESTROY:
             automation_window_destroyed();
+            accessible_window_destroyed();
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY: {

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "platform/core/table_keyboard.h"
 #include "platform/core/table_layout.h"
 
+class FormAccessible;
 class FormAutomation;
 class TPopupMenu;
 class Win32Control;
@@ -75,6 +77,7 @@ public:
         auto control = std::make_unique<Control>(*this);
         Control* added = control.get();
         controls_.push_back(added);
+        if constexpr (std::is_same_v<Control, Win32Label>) labels_.push_back(added);
         owned_.push_back(std::move(control));
         return added;
     }
@@ -91,6 +94,14 @@ public:
     std::optional<LRESULT> answer_automation(WPARAM wparam, LPARAM lparam);
     FormAutomation* automation() const { return automation_.get(); }
     void announce(const std::wstring& message);
+    // MSAA's client object (form_accessible.h): made at a client's first request, which it
+    // answers.
+    std::optional<LRESULT> answer_accessible(WPARAM wparam, LPARAM lparam);
+    FormAccessible* accessible() const { return accessible_.get(); }
+    // The labels in creation order: the client object's children 1 to N.
+    const std::vector<Win32Label*>& labels() const { return labels_; }
+    // The controls with a window of their own (entries, buttons), in the windows' order.
+    std::vector<HWND> control_windows() const;
     // A label of the table has been selected: F6 goes there next.
     void table_selection_made() { table_keys_.selection_made(); }
 
@@ -143,6 +154,7 @@ private:
     void on_activate(WPARAM wparam);
     void mark_default();
     void automation_window_destroyed();
+    void accessible_window_destroyed();
     bool table_key(const MSG& message);
     void focus_cell(TableLayout::Place place);
 
@@ -172,6 +184,7 @@ private:
     std::wstring caption_;
     TRect frame_;
     std::vector<Win32Control*> controls_;  // in creation order
+    std::vector<Win32Label*> labels_;      // in creation order
     std::vector<std::unique_ptr<TControl>> owned_;
     std::vector<std::pair<int, Win32Control*>> tab_order_;
     std::vector<std::pair<Win32Control*, TPopupMenu*>> popup_menus_;
@@ -180,4 +193,5 @@ private:
     TableLayout table_;
     TableKeyboard table_keys_{table_};
     std::unique_ptr<FormAutomation> automation_;
+    std::unique_ptr<FormAccessible> accessible_;
 };

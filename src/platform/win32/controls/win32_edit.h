@@ -2,7 +2,8 @@
 
 // TEdit on the system's single-line edit control, sunken, scrolling its text sideways, with the
 // control's own maximum length. The selection hides while unfocused (no ES_NOHIDESEL); the
-// form's dialog keys select the whole text when Tab brings the focus (AutoSelect).
+// form's dialog keys select the whole text when Tab brings the focus (AutoSelect). MSAA names
+// it by its accessible name where it has one (form_accessible.h).
 
 #include "platform/win32/controls/win32_control.h"
 
@@ -20,4 +21,8 @@ public:
 protected:
     HFONT control_font() const override;
     void made() override;
+
+private:
+    static LRESULT CALLBACK subclass_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                          UINT_PTR id, DWORD_PTR data) noexcept;
 };
