@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Start-up of the Windows program under Wine against a bare Win32 window with one label, in
 # alternating runs on a private X server (tests/win32/wine_run.sh): launch to the first
-# complete frame, the per-round ratio, and the peak working set.
+# complete frame (to about a millisecond: bench/win32/startup_probe.cpp), the per-round ratio,
+# and the peak working set.
 #   bench/windows_startup.sh [build-windows] [rounds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build-windows}")
-rounds=${2:-10}
+rounds=${2:-21}
 cmake --build "$build" --target korvane bare_window_win32 startup_probe >/dev/null
 windows() { echo "Z:${1//\//\\}"; }
 exec "$here/../tests/win32/wine_run.sh" --prefix "$build/wine-prefix" \
