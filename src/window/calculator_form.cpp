@@ -123,5 +123,5 @@ void TCalculatorForm::SumBtnClick(TObject* /*Sender*/) {
     compute_sheet(sheet);
     describe_cheapest(*this);
     // Heard where the user is, on SUM, without moving to the totals.
-    Announce(cheapest_announcement(*this));
+    Announce(sum_announcements_.after_sum(*this));
 }

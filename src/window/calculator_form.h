@@ -9,6 +9,7 @@
 #include "platform/core/t_controls.h"
 #include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
+#include "window/sheet_for_screen_readers.h"
 
 class TCalculatorForm : public TForm {
 public:
@@ -102,4 +103,5 @@ private:
     // For cells and totals: "Copy" (the label's number) and "Copy Table" (the whole sheet,
     // Ctrl+Shift+C anywhere in the window).
     TPopupMenu sheet_menu_;
+    SumAnnouncements sum_announcements_;
 };

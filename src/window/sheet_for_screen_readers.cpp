@@ -51,6 +51,15 @@ std::string cheapest_announcement(const TCalculatorForm& form) {
     return said + ", " + lime->Caption();
 }
 
+std::string SumAnnouncements::after_sum(const TCalculatorForm& form) {
+    std::string said = cheapest_announcement(form);
+    if (!said.empty() && !way_in_told_) {
+        way_in_told_ = true;
+        said += ". F6 moves into the table and back";
+    }
+    return said;
+}
+
 std::string copied_announcement(std::string_view number) {
     return "Copied " + std::string(number);
 }

@@ -19,6 +19,20 @@ void describe_cheapest(const TCalculatorForm& form);
 // no total is lime.
 std::string cheapest_announcement(const TCalculatorForm& form);
 
+// What is said after each SUM of a run: its result and, with the first result, how the keyboard
+// reaches the table ("Cheapest Troll, 72. F6 moves into the table and back"). Tab never
+// reaches the cells, and not every screen reader says a window's description (Orca 48 does
+// not), so the way in is told where every one of them listens, once; later results are said
+// alone.
+class SumAnnouncements {
+public:
+    // What to say now that a SUM is done; empty, and nothing told, when no total is lime.
+    std::string after_sum(const TCalculatorForm& form);
+
+private:
+    bool way_in_told_ = false;
+};
+
 // What a screen reader is told once a copy is on the clipboard: "Copied 72" for a number,
 // "Copied the table" for the whole sheet.
 std::string copied_announcement(std::string_view number);

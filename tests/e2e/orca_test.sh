@@ -12,29 +12,14 @@ source "$(dirname "$0")/timing_sensitive.sh"
 source "$(dirname "$0")/own_screen_reader.sh"
 source "$(dirname "$0")/private_session.sh"
 korvane=$1
-here=$(cd "$(dirname "$0")" && pwd)
-# Debian's speech settings (its punctuation level reads a colon or a dash out), with the dummy
-# module for a voice: the test is silent, and what Orca asks to be said is the transcript.
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
-cp -r /etc/speech-dispatcher/. "$XDG_CONFIG_HOME/speech-dispatcher/"
-printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' \
-    >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-source "$here/x_session.sh"
-# x_session.sh gives the program a runtime folder of its own; Orca and the buses keep theirs.
-openbox >/dev/null 2>&1 &
-extra_pids+=($!)
-enable_accessibility
+source "$(dirname "$0")/orca_session.sh"
 
 # What differs between releases, each said as it is meant. A push button: Orca 43 says its role
 # "push button", Orca 48 "button" and a full stop after it. In the table, Orca 48 names no table
 # on entering it and says "where am I" as the cell's name, the column's header and the number,
-# and the cell's place; it names the window as the first entry's context, without the window's
-# description ("F6 moves into the table and back"), which Orca 43 says. SUM's result: announced
-# on a build with Qt 6.8 or later, which Orca says as it is; on a build with an older Qt a
-# notification shows with it, which Orca says with its role (announcer.h). Asked before Orca
-# starts: a second Orca, even one only asked its version, stops Orca 48 from starting.
-orca_major=$(orca --version 2>/dev/null | sed -n 's/^[^0-9]*\([0-9][0-9]*\)\..*/\1/p')
-[ -n "$orca_major" ] || fail "no Orca version from 'orca --version'"
+# and the cell's place. SUM's result: announced on a build with Qt 6.8 or later, which Orca says
+# as it is; on a build with an older Qt a notification shows with it, which Orca says with its
+# role (announcer.h).
 if [ "$orca_major" -ge 48 ]; then sum_button='^SUM button\.'; else sum_button='^SUM push button'; fi
 built_with=${KORVANE_BUILT_WITH_QT:?the Qt version the program was built with}
 if [ "$(printf '%s\n' 6.8 "$built_with" | sort -V | head -n 1)" = 6.8 ]; then
@@ -43,86 +28,12 @@ else
     announced='^notification '
 fi
 
-# Orca as installed: its default settings.
-prefs=$work/orca
-mkdir -p "$prefs"
-# Orca runs this file of the user's at start-up: its debug log, the transcript, is written a
-# line at a time, so that it can be read while Orca runs.
-printf 'import orca.debug\nif orca.debug.debugFile:\n    orca.debug.debugFile.reconfigure(line_buffering=True)\n' \
-    >"$prefs/orca-customizations.py"
-transcript=$work/orca.log
-orca -u "$prefs" --debug-file "$transcript" >"$work/orca.out" 2>&1 &
-extra_pids+=($!)
-
-said() {
-    { grep -a 'SPEECH OUTPUT:' "$transcript" 2>/dev/null || true; } |
-        sed "s/.*SPEECH OUTPUT: '//; s/' *[[{].*//"
-}
-mark=0
-# KORVANE_ORCA_TRANSCRIPT=file keeps what Orca said, for reading after the run.
-if [ -n "${KORVANE_ORCA_TRANSCRIPT:-}" ]; then
-    trap 'said >"$KORVANE_ORCA_TRANSCRIPT"; cleanup' EXIT
-fi
-# Waits at most 15 s for Orca to say something matching the pattern after the last mark.
-expect_said() {
-    for _ in $(seq 150); do
-        said | tail -n +"$((mark + 1))" | grep -qE -- "$1" && return 0
-        sleep 0.1
-    done
-    echo "Orca said, since the last step:" >&2
-    said | tail -n +"$((mark + 1))" >&2
-    fail "Orca did not say /$1/ $2"
-}
-# As expect_said, over what was said since the last mark as one line, utterances joined by " ".
-expect_said_together() {
-    for _ in $(seq 150); do
-        said_since | paste -sd ' ' | grep -qE -- "$1" && return 0
-        sleep 0.1
-    done
-    echo "Orca said, since the last step:" >&2
-    said_since >&2
-    fail "Orca did not say /$1/ $2"
-}
-next() { mark=$(said | wc -l); step "$*"; }
-# What Orca has said since the last mark, a line per utterance.
-said_since() { said | tail -n +"$((mark + 1))"; }
-# Nothing said since the last mark matches the pattern.
-never_said() {
-    if said_since | grep -qE -- "$1"; then
-        said_since >&2
-        fail "Orca said /$1/ $2"
-    fi
-}
-
-# Keys as a person's hands send them: the keys of a chord about 100 ms apart, and about 1.5 s
-# from one command to the next (a chord sent as fast as xdotool can is misread by Orca).
-last_command=0
-wait_turn() {
-    local now
-    now=$(date +%s%N)
-    local rest=$(((last_command + 1500000000 - now) / 1000000))
-    [ "$rest" -gt 0 ] && sleep "$(printf '%d.%03d' $((rest / 1000)) $((rest % 1000)))"
-    last_command=$(date +%s%N)
-}
-# press KEY...: one chord, modifiers first, let go in the reverse order.
-press() {
-    wait_turn
-    local key
-    for key in "$@"; do xdotool keydown "$key"; sleep 0.1; done
-    for ((i = $#; i > 0; i--)); do xdotool keyup "${!i}"; sleep 0.1; done
-}
-typed() { wait_turn; xdotool type --delay 150 "$1"; }
-
-next "Orca starts"
-expect_said '^Screen reader on' "on start"
-
-next "the window with how to reach the table, and the STR entry with its 1 selected"
+next "the window, and the STR entry with its 1 selected"
 start
 expect_said '^Korvane Calculator frame' "for the window"
-if [ "$orca_major" -lt 48 ]; then
-    expect_said 'F6 moves into the table and back' "with the window"
-fi
 expect_said '^STR text' "for the first entry"
+# How to reach the table comes with the first result, not with the window.
+never_said 'F6' "with the window"
 
 next "Tab to DEX: its name first, its value once"
 press Tab
@@ -140,7 +51,8 @@ next "SUM: the cheapest race and its total, with no punctuation read out"
 for _ in 1 2 3 4 5; do press Tab; done
 expect_said "$sum_button" "on SUM"
 press space
-expect_said "${announced}Cheapest Hobbit, 6" "after SUM"
+expect_said "${announced}Cheapest Hobbit, 6\\. F6 moves into the table and back\\.?\$" \
+    "after the first SUM, with how to reach the table"
 never_said ':' "after SUM"
 
 next "flat review: Hobbit's row, its header without its colon"
@@ -150,50 +62,82 @@ expect_said '^Hobbit 0 6 0 0 0 0 6' "for Hobbit's row"
 never_said ':' "in flat review"
 press Escape
 
+# What was said in a step, exactly: its utterances, a line each, without Orca's echo of the keys.
+# An utterance matching `not_counted`, when set, is left out too.
+not_counted=
+heard() {
+    said_since | grep -vE '^(tab|space|escape|return|F6|F10|left shift|left control) ?$' |
+        { if [ -n "$not_counted" ]; then grep -vE -- "$not_counted"; else cat; fi; } || true
+}
+# Waits at most 15 s for the step to have said exactly these utterances, in this order, and
+# nothing else in the second after.
+expect_heard() {
+    local what=$1 wanted
+    shift
+    wanted=$(printf '%s\n' "$@")
+    for _ in $(seq 150); do
+        if [ "$(heard)" = "$wanted" ]; then
+            sleep 1
+            [ "$(heard)" = "$wanted" ] && return 0
+        fi
+        sleep 0.1
+    done
+    echo "Orca said, since the last step:" >&2
+    said_since >&2
+    echo "expected exactly:" >&2
+    printf '%s\n' "$@" >&2
+    fail "Orca did not say exactly what it should $what"
+}
+# A row as Orca reads it on entering it: the race, each number; after the cheapest total's,
+# its description.
+hobbit_row=(Hobbit. 0. 6. 0. 0. 0. 0. 6. Cheapest.)
+half_elf_row=('Half elf.' 0. 20. 0. 0. 0. 0. 20.)
+
+# Orca 43 names the table on entering it, Orca 48 does not. The column entered is announced
+# as SUM's result is. "Where am I": Orca 43 says the table, the column's header, the row's,
+# the role, the number, the place and the description; Orca 48 the cell's name, its
+# description, the column's header with the number, the description again and the place
+# (its where-am-I of a table cell says the description twice, and the name beside the
+# column's header).
 next "F6: into the table, at the cheapest total: its row, race first, and its column"
 press F6
 if [ "$orca_major" -ge 48 ]; then
-    # Orca 48 reads the row the cell is in, then the cell's description, and names no table.
-    expect_said_together 'Hobbit\. 0\. 6\. 0\. 0\. 0\. 0\. 6\. Cheapest\.' "entering the table"
+    expect_heard "entering the table" "${hobbit_row[@]}" 'Total column'
 else
-    expect_said '^table with 8 rows 8 columns' "entering the table"
-    expect_said_together 'Hobbit\. 0\. 6\. 0\. 0\. 0\. 0\. 6\. Cheapest' "for the cheapest total"
+    expect_heard "entering the table" 'table with 8 rows 8 columns' "${hobbit_row[@]}" \
+        "${announced#^}Total column."
 fi
-expect_said "${announced}Total column" "for the column entered"
+next "where am I on the cheapest total"
 press KP_Enter
 if [ "$orca_major" -ge 48 ]; then
-    expect_said_together 'Hobbit total\. Cheapest\. Total 6\. Cheapest\. column 8 of 8 row 6 of 8' \
-        "where the cheapest total stands"
+    expect_heard "where the cheapest total stands" 'Hobbit total.' Cheapest. 'Total 6.' \
+        Cheapest. 'column 8 of 8 row 6 of 8'
 else
-    expect_said_together 'Total\. Hobbit\. table cell\. 6\.' "where the cheapest total stands"
+    expect_heard "where the cheapest total stands" table. Total. Hobbit. 'table cell.' 6. \
+        'column 8 of 8 row 6 of 8.' Cheapest.
 fi
-never_said ':' "in the table"
 
-next "Up: Half-elf's row, race first; Left: Half-elf's CHA; KP_Enter: its race, column and number"
+# Only the cheapest total is selected: nothing is said "not selected".
+next "Up: Half-elf's row, race first"
 press Up
-expect_said_together '^Half elf\. 0\. 20\. 0\. 0\. 0\. 0\. 20\.' "moving up"
-sleep 1
-# Only the cheapest total is selected; nothing is said "not selected".
-never_said 'not selected' "moving up"
+expect_heard "moving up" "${half_elf_row[@]}"
 next "Down: Hobbit's row, race first"
 press Down
-expect_said_together '^Hobbit\. 0\. 6\. 0\. 0\. 0\. 0\. 6\.' "moving down"
-sleep 1
-never_said 'not selected' "moving down"
-next "Up again, then Left: the column alone"
+expect_heard "moving down" "${hobbit_row[@]}"
+next "Up again, then Left: Half-elf's CHA, the column alone"
 press Up
-expect_said_together '^Half elf\. ' "moving up"
+expect_heard "moving up" "${half_elf_row[@]}"
+next "Left: Half-elf's CHA, the column alone"
 press Left
-expect_said 'CHA' "moving left"
+expect_heard "moving left" 'CHA column header 0.'
+next "where am I on Half-elf's CHA: its race, column and number"
 press KP_Enter
 if [ "$orca_major" -ge 48 ]; then
-    expect_said_together 'Half elf CHA\. CHA 0\. column 7 of 8 row 5 of 8' \
-        "where Half-elf's CHA stands"
+    expect_heard "where Half-elf's CHA stands" 'Half elf CHA.' 'CHA 0.' 'column 7 of 8 row 5 of 8'
 else
-    expect_said_together 'CHA\. Half elf\. table cell\. 0\.' "where Half-elf's CHA stands"
+    expect_heard "where Half-elf's CHA stands" table. CHA. 'Half elf.' 'table cell.' 0. \
+        'column 7 of 8 row 5 of 8.'
 fi
-never_said 'dash' "for Half-elf"
-never_said 'not selected' "where Half-elf's CHA stands"
 
 next "Right: Half-elf's total, not the cheapest: its column and number, nothing more"
 press Right
@@ -215,7 +159,8 @@ expect_said '^1 ?$' "typing 1"
 for _ in 1 2 3 4 5; do press Tab; done
 expect_said "$sum_button" "on SUM"
 press space
-expect_said "${announced}Tie for cheapest, all eight races, 0" "after SUM"
+# Said once: a later result comes alone.
+expect_said "${announced}Tie for cheapest, all eight races, 0\\.?\$" "after SUM"
 
 next "a failing SUM: the error box"
 press Tab
@@ -226,11 +171,9 @@ expect_said "$sum_button" "back on SUM"
 press space
 expect_said "'abc' is not a valid integer value\\." "for the error box"
 
-next "the error box closed: back in the window, its description not said again"
+next "the error box closed: back in the window"
 press Return
 expect_said "$sum_button" "back in the window"
-sleep 1.5
-never_said 'F6 moves' "on coming back to the window"
 
 next "Ctrl+Left in an entry, and the program still answers"
 press Tab
@@ -243,11 +186,12 @@ press Tab
 expect_said '^DEX text' "after Ctrl+Left"
 
 # Opens a menu with the chord, hears the first item highlighted, then each next one on Down, in
-# order; Escape closes it. Every item is heard whenever the menu opens, not only the first time.
-# An item is NAME or NAME/KEY: Orca 48 says an item's key after its name, Orca 43 does not.
+# order, each exactly (a name is the caption alone); Escape closes it, and Orca is back where
+# BACK says. Every item is heard whenever the menu opens, not only the first time. An item is
+# NAME or NAME/KEY: Orca 48 says an item's key after its name, Orca 43 does not.
 hear_menu() {
-    local chord=$1 what=$2
-    shift 2
+    local chord=$1 what=$2 back=$3
+    shift 3
     local item name key first=1
     for item in "$@"; do
         name=${item%%/*}
@@ -262,14 +206,20 @@ hear_menu() {
             next "$what: Down to $name"
             press Down
         fi
-        expect_said "^$name\\.?\$" "for the highlighted item"
-        if [ -n "$key" ] && [ "$orca_major" -ge 48 ]; then
-            expect_said "^${key//+/\\+}\\.?\$" "for $name's key"
+        local wanted=("$name.")
+        if [ -n "$key" ] && [ "$orca_major" -ge 48 ]; then wanted+=("$key."); fi
+        # Orca 43 says the window after the first item of every menu: Qt tells it the window
+        # was activated as the menu opened, which is still to be kept from it.
+        if [ "$first" = 0 ] && [ "$orca_major" -lt 48 ]; then
+            not_counted='^Korvane Calculator frame\.$'
         fi
-        # A tab in a name, as is or as Orca's log writes it.
-        never_said $'\t|\\\\t' "for $name"
+        first=
+        expect_heard "for the highlighted item, $name" "${wanted[@]}"
+        not_counted=
     done
+    next "$what: Escape closes it"
     press Escape
+    expect_said "$back" "back where the menu was opened"
 }
 
 next "copies confirmed: the whole sheet by its key"
@@ -279,10 +229,11 @@ expect_said "${announced}Copied the table" "after Ctrl+Shift+C"
 press F6
 expect_said_together 'Barbarian\.' "entering the table"
 for opening in 1 2 3; do
-    hear_menu 'shift F10' "the cell's menu, opening $opening" Copy 'Copy Table/Shift+Ctrl+C'
+    hear_menu 'shift F10' "the cell's menu, opening $opening" '^Cheapest\.$' Copy \
+        'Copy Table/Shift+Ctrl+C'
 done
 for opening in 1 2 3; do
-    hear_menu Menu "the cell's menu by the Menu key, opening $opening" Copy \
+    hear_menu Menu "the cell's menu by the Menu key, opening $opening" '^Cheapest\.$' Copy \
         'Copy Table/Shift+Ctrl+C'
 done
 
@@ -303,12 +254,12 @@ press F6
 expect_said '^DEX text' "back in DEX"
 for opening in 1 2 3; do
     # Redo cannot be chosen, nor Select All with the whole text selected: Down passes them by.
-    hear_menu 'shift F10' "DEX's menu, opening $opening" Undo/Ctrl+Z Cut/Ctrl+X Copy/Ctrl+C \
-        Paste/Ctrl+V Delete
+    hear_menu 'shift F10' "DEX's menu, opening $opening" '^1 selected' Undo/Ctrl+Z Cut/Ctrl+X \
+        Copy/Ctrl+C Paste/Ctrl+V Delete
 done
 ! said | grep -q 'not selected' || { said >&2; fail "Orca said 'not selected'"; }
-[ "$(said | grep -c 'F6 moves')" -le 1 ] ||
-    { said >&2; fail "the window's description said more than once"; }
+[ "$(said | grep -c 'F6 moves')" = 1 ] ||
+    { said >&2; fail "how to reach the table not said exactly once"; }
 stop_with_sigterm
 # A whole session with a screen reader writes nothing to standard error: Qt's own messages about
 # what a client asked for are not the user's business.

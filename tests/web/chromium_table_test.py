@@ -116,7 +116,7 @@ def accessibility(browser, controls, page):
     """Chromium's accessibility tree has the sheet as a grid: a row of column headers (the
     entries' names, and Total), then a row per race headed by its name, with its cells; the
     entries named by their columns; after SUM the cheapest total alone selected and described,
-    and the announcement in a polite live region."""
+    and the announcement in a polite live region, with how to reach the table the first time."""
     set_entries(browser, ["2"] * 6)
     browser.evaluate("document.getElementById('SumBtn').click()")
     nodes = browser.accessibility_tree()
@@ -145,9 +145,21 @@ def accessibility(browser, controls, page):
           value(selected[0], "description") == "Cheapest", f"selected: {selected}")
     entries = [value(node, "name") for node in nodes if value(node, "role") == "textbox"]
     check(entries == ["STR", "DEX", "CON", "WIS", "INT", "CHA"], f"the entries: {entries}")
-    live = [node for node in nodes if value(node, "role") == "status"]
-    said = [value(by_id[child], "name") for node in live for child in node.get("childIds", [])]
-    check("Cheapest Human, 62" in said, f"the live regions say {said}")
+
+    def live_regions_say():
+        nodes = browser.accessibility_tree()
+        by_id = {node["nodeId"]: node for node in nodes}
+        live = [node for node in nodes if value(node, "role") == "status"]
+        return [value(by_id[child], "name") for node in live for child in node.get("childIds", [])]
+
+    # The first result says how the keyboard reaches the table; a later one comes alone.
+    said = live_regions_say()
+    check("Cheapest Human, 62. F6 moves into the table and back" in said,
+          f"the live regions say {said}")
+    browser.evaluate("document.getElementById('SumBtn').click()")
+    said = live_regions_say()
+    check("Cheapest Human, 62" in said and not any("F6" in text for text in said if text),
+          f"after a second SUM the live regions say {said}")
 
 
 CASES = [context_menu, cut_number, table_keys, accessibility]

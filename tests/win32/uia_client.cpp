@@ -272,9 +272,13 @@ void hear_sum(IUIAutomation* automation, HWND form) {
     PostMessageW(sum, BM_CLICK, 0, 0);
     check(listener.wait(10000), "SUM's result heard as the live region's change");
     const std::vector<std::wstring> names = listener.names();
-    check(names.size() == 1 && names[0].rfind(L"Cheapest ", 0) == 0,
-          "once, by the cheapest race: \"" + (names.empty() ? std::string() : narrow(names[0])) +
-              "\"");
+    // The run's first result says how the keyboard reaches the table.
+    const std::wstring way_in = L". F6 moves into the table and back";
+    check(names.size() == 1 && names[0].rfind(L"Cheapest ", 0) == 0 &&
+              names[0].size() > way_in.size() &&
+              names[0].compare(names[0].size() - way_in.size(), way_in.size(), way_in) == 0,
+          "once, by the cheapest race, with the way into the table: \"" +
+              (names.empty() ? std::string() : narrow(names[0])) + "\"");
     automation->RemoveAllEventHandlers();
     release(window);
 }

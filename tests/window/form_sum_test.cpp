@@ -50,6 +50,25 @@ private slots:
         QCOMPARE(lime_totals(), QStringList{lime});
     }
 
+    // The way into the table is told with the first result of a run, and only then: before
+    // any SUM there is nothing to say, and a later SUM says its result alone.
+    void first_result_says_how_to_reach_the_table() {
+        SumAnnouncements announcements;
+        QCOMPARE(QString::fromStdString(announcements.after_sum(*form)), QString());
+        const struct {
+            QStringList entries;
+            const char* said = nullptr;
+        } runs[] = {{{"4", "1", "1", "1", "1", "1"},
+                     "Cheapest Troll, 12. F6 moves into the table and back"},
+                    {{"1", "1", "1", "1", "2", "1"}, "Tie for cheapest, Elf and Gnome, 5"},
+                    {{"4", "1", "1", "1", "1", "1"}, "Cheapest Troll, 12"}};
+        for (const auto& run : runs) {
+            set_entries(run.entries);
+            form->SumBtnClick(form->SumBtn);
+            QCOMPARE(QString::fromStdString(announcements.after_sum(*form)), QString(run.said));
+        }
+    }
+
     void sum_fills_the_sheet_and_highlights_the_cheapest() {
         show_and_activate();
         set_entries({"2", "2", "2", "3", "4", "2"});  // INT 3 and WIS 4

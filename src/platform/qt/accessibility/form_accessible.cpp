@@ -1,8 +1,6 @@
 #include "platform/qt/accessibility/form_accessible.h"
 
 #include <QAccessibleWidget>
-#include <QEvent>
-#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 #include <optional>
@@ -15,54 +13,12 @@
 
 namespace {
 
-// Whether a window's description has been told: asked for while the window had the keyboard,
-// which it has lost since.
-class ToldOnce : public QObject {
-public:
-    explicit ToldOnce(QWidget* window) : QObject(window), window_(window) {
-        window->installEventFilter(this);
-    }
-    bool told() const { return told_; }
-    // The description is being asked for.
-    void asked() {
-        if (window_->isActiveWindow()) asked_while_active_ = true;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowDeactivate && asked_while_active_ && !told_) {
-            told_ = true;
-            QAccessibleEvent changed(watched, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&changed);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* window_;
-    bool asked_while_active_ = false;
-    bool told_ = false;
-};
-
 // The window: the client area, the scroll bars and the notification while they show.
 class FormAccessible : public QAccessibleWidget {
 public:
-    explicit FormAccessible(FormWindow* form)
-        : QAccessibleWidget(form, QAccessible::Window), told_once_(new ToldOnce(form)) {}
-
-    // A window with a table tells how the keyboard gets there (FormWindow): its cells are
-    // outside the tab order. A screen reader says a window's description with its name each
-    // time the window comes back (after every error box): it is told until the window, having
-    // had the keyboard while it was asked for, first loses it.
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Description &&
-            !static_cast<const FormWindow*>(widget())->table_layout().cells.empty()) {
-            if (told_once_ == nullptr || told_once_->told()) return {};
-            told_once_->asked();
-            return QStringLiteral("F6 moves into the table and back");
-        }
-        return QAccessibleWidget::text(kind);
-    }
+    // No description: how the keyboard reaches the table is said with the first SUM's result,
+    // on every platform (sheet_for_screen_readers.h).
+    explicit FormAccessible(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
     int childCount() const override { return static_cast<int>(children().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -79,8 +35,6 @@ public:
     }
 
 private:
-    QPointer<ToldOnce> told_once_;  // the window's child
-
     std::vector<QWidget*> children() const {
         const auto* form = static_cast<const FormWindow*>(widget());
         std::vector<QWidget*> all{form->client()};
