@@ -2,7 +2,7 @@
 // runs: from CreateProcess to the first complete frame, then the peak working set.
 //
 // Both windows are measured by one rule. From the moment the window is visible its client area
-// is read back from the screen (one blit) a little more often than every millisecond, and each new
+// is read back from the screen (one blit) after pauses of half a millisecond, and each new
 // picture is kept with the time it was first seen. The window is finished once its picture has not
 // changed for a while and its process waits for input; the first complete frame is the first
 // picture from which on the screen shows the finished picture, every pixel of the client area alike
@@ -17,6 +17,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -154,6 +155,35 @@ double quartile(std::vector<double> values, double q) {
     return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
+// Where the median of what the rounds measure lies, from the order of the rounds alone (each
+// as likely above it as below, however the load varies): the k-th value from either end, k as
+// large as keeps the chance that the median lies outside within 5 %; with too few rounds for
+// that, the extremes, at the confidence they give.
+struct Interval {
+    double low = 0;
+    double high = 0;
+    double confidence = 0;
+};
+
+Interval median_interval(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (n == 0) return {};
+    // For the k-th value from either end: the chance that fewer than k rounds lie below the
+    // median, and that exactly k - 1 do.
+    double exactly = std::pow(0.5, static_cast<double>(n));
+    double fewer = exactly;
+    std::size_t k = 1;
+    while (k < (n + 1) / 2) {
+        const double next = exactly * static_cast<double>(n - (k - 1)) / static_cast<double>(k);
+        if (2 * (fewer + next) > 0.05) break;
+        exactly = next;
+        fewer += next;
+        ++k;
+    }
+    return {values[k - 1], values[n - k], 1 - 2 * fewer};
+}
+
 struct Series {
     std::vector<double> ms, shown, mib, resolution, look;
     void add(const Sample& sample) {
@@ -172,7 +202,7 @@ int wmain(int argc, wchar_t** argv) {
         std::puts("usage: startup_probe KORVANE.EXE BARE.EXE [ROUNDS]");
         return 2;
     }
-    const int rounds = argc > 3 ? std::stoi(argv[3]) : 10;
+    const int rounds = argc > 3 ? std::stoi(argv[3]) : 21;
     // Windows sleeps in steps of 15.6 ms unless asked for 1 ms; Wine sleeps to the millisecond.
     timeBeginPeriod(1);
     Series calculator_runs, bare_runs;
@@ -216,8 +246,12 @@ int wmain(int argc, wchar_t** argv) {
     std::printf(
         "launch to the window first seen visible, median: calculator %.1f ms, bare %.1f ms\n",
         median(calculator_runs.shown), median(bare_runs.shown));
-    std::printf("per-round ratio calculator/bare: median %.3f (quartiles %.3f .. %.3f)\n",
-                median(ratios), quartile(ratios, 0.25), quartile(ratios, 0.75));
+    const Interval within = median_interval(ratios);
+    std::printf(
+        "per-round ratio calculator/bare: median %.3f (quartiles %.3f .. %.3f; the median within "
+        "%.3f .. %.3f at %.0f %% confidence)\n",
+        median(ratios), quartile(ratios, 0.25), quartile(ratios, 0.75), within.low, within.high,
+        100 * within.confidence);
     std::printf(
         "resolution: a frame was complete at most %.2f ms (median; %.2f at most) before its "
         "time; one look at the screen takes %.2f ms (median)\n",
