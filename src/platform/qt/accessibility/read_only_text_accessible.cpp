@@ -1,17 +1,41 @@
 #include "platform/qt/accessibility/read_only_text_accessible.h"
 
+#include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 ReadOnlyTextAccessible::ReadOnlyTextAccessible(QTextEdit* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}
 
+ReadOnlyTextAccessible::~ReadOnlyTextAccessible() {
+    QObject::disconnect(following_);
+}
+
 QTextEdit* ReadOnlyTextAccessible::box() const {
     return static_cast<QTextEdit*>(widget());
 }
 
+void ReadOnlyTextAccessible::follow(const QTextDocument* document) const {
+    if (document == followed_) return;
+    QObject::disconnect(following_);
+    followed_ = document;
+    current_ = false;
+    ++contents_;
+    following_ = QObject::connect(document, &QTextDocument::contentsChanged, document, [this] {
+        current_ = false;
+        ++contents_;
+    });
+}
+
 QString ReadOnlyTextAccessible::whole_text() const {
-    return box()->toPlainText();
+    const QTextDocument* document = box()->document();
+    follow(document);
+    if (!current_) {
+        text_ = document->toPlainText();
+        current_ = true;
+    }
+    return text_;
 }
 
 QString ReadOnlyTextAccessible::text(QAccessible::Text kind) const {
@@ -82,13 +106,15 @@ void ReadOnlyTextAccessible::setCursorPosition(int position) {
 QRect ReadOnlyTextAccessible::characterRect(int offset) const {
     const CodePointIndex& index = characters();
     if (offset < 0 || offset >= index.count()) return {};
-    QTextCursor cursor(box()->document());
-    cursor.setPosition(static_cast<int>(index.utf16(offset)));
-    const QRect before = box()->cursorRect(cursor);
-    cursor.setPosition(static_cast<int>(index.utf16(offset + 1)));
-    const QRect after = box()->cursorRect(cursor);
+    const QTextDocument& document = *box()->document();
+    const QRect before = carets_.at(document, contents_, static_cast<int>(index.utf16(offset)));
+    const QRect after = carets_.at(document, contents_, static_cast<int>(index.utf16(offset + 1)));
     const int width = after.top() == before.top() ? std::max(after.left() - before.left(), 1) : 1;
-    const QRect local(before.left(), before.top(), width, before.height());
+    // Scrolled as the box scrolls its text (from the right in a right-to-left box).
+    const QScrollBar* across = box()->horizontalScrollBar();
+    const int left = box()->isRightToLeft() ? across->maximum() - across->value() : across->value();
+    const QRect local(before.left() - left, before.top() - box()->verticalScrollBar()->value(),
+                      width, before.height());
     return {box()->viewport()->mapToGlobal(local.topLeft()), local.size()};
 }
 
