@@ -90,10 +90,13 @@ std::u16string cut_in_middle(std::u16string_view text, std::size_t kept) {
 std::u16string shortened(std::u16string_view text, const TextRoom& room, int width) {
     std::u16string line(text);
     std::replace_if(line.begin(), line.end(), is_line_break, return_symbol);
-    if (line.empty() || room.width(line) <= width) return line;
-    // The most units kept around the ellipsis that still fit; at least the ellipsis.
+    if (line.empty() || (line.size() <= longest_shown_text && room.width(line) <= width)) {
+        return line;
+    }
+    // The most units kept around the ellipsis that still fit; at least the ellipsis, at most
+    // longest_shown_text, so that nothing longer is ever measured.
     std::size_t low = 0;
-    std::size_t high = line.size() - 1;
+    std::size_t high = std::min(line.size() - 1, longest_shown_text);
     while (low < high) {
         const std::size_t middle = (low + high + 1) / 2;
         if (room.width(cut_in_middle(line, middle)) <= width) {
@@ -116,8 +119,9 @@ DisplayedMessage displayed_message(std::u16string_view message, const TextRoom& 
     const std::u16string_view user = quoted ? message.substr(open + 1, close - open - 1) : message;
 
     std::u16string shown_user(user);
-    const bool fits =
-        std::none_of(message.begin(), message.end(), is_line_break) && room.fits(message);
+    const bool fits = user.size() <= longest_shown_text &&
+                      std::none_of(message.begin(), message.end(), is_line_break) &&
+                      room.fits(message);
     if (!fits) {
         const int rest = room.width(std::u16string(head) + std::u16string(tail));
         shown_user = shortened(user, room, room.line_width - rest);

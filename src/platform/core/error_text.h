@@ -9,13 +9,22 @@
 //   isolate controls;
 // - a message that does not fit its room, or that breaks lines, is shown on one line, line
 //   breaks as a visible symbol and the quoted text cut in the middle, never inside a character,
-//   so that the box stays on the screen however long the text the user typed.
+//   so that the box stays on the screen however long the text the user typed;
+// - a quoted text longer than longest_shown_text is cut so before anything is measured, even
+//   inside a grapheme: characters that take no room (a "1" and thousands of combining accents
+//   are one grapheme) would all fit, and the box would lay out every one of them each time it
+//   measures.
 //
 // The text is UTF-16, as both platforms hold it; the platform measures it.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+
+// The most UTF-16 units of quoted text the box shows: more than any screen's line holds of
+// characters that take room.
+inline constexpr std::size_t longest_shown_text = 1024;
 
 struct TextRoom {
     // Whether `text`, wrapped at the room's width, fits its width and height.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -89,6 +91,33 @@ TEST(ErrorText, KeepsAtLeastTheEllipsisInARoomTooNarrow) {
     TextRoom room = fixed_room();
     room.line_width = 0;
     EXPECT_EQ(shown(u"'" + std::u16string(100, u'a') + suffix, room), u"'\x2026" + suffix);
+}
+
+// Characters that take no room all fit: a "1" and 32,766 combining acute accents, one grapheme,
+// is cut all the same, and nothing longer than the longest text shown is ever measured.
+TEST(ErrorText, CutsAHugeGraphemeBeforeMeasuringIt) {
+    const std::u16string user = u"1" + std::u16string(32766, u'\x301');
+    std::size_t longest_measured = 0;
+    TextRoom room;
+    room.line_width = 40;
+    room.width = [&](std::u16string_view text) {
+        longest_measured = std::max(longest_measured, text.size());
+        return static_cast<int>(
+            std::count_if(text.begin(), text.end(), [](char16_t c) { return c != u'\x301'; }));
+    };
+    room.fits = [&](std::u16string_view text) {
+        longest_measured = std::max(longest_measured, text.size());
+        return true;
+    };
+    const DisplayedMessage displayed = displayed_message(u"'" + user + suffix, room);
+    EXPECT_TRUE(displayed.shortened);
+    EXPECT_EQ(displayed.text.substr(0, 2), u"'1");
+    EXPECT_EQ(displayed.text.size(), 1 + longest_shown_text + 1 + suffix.size());
+    EXPECT_EQ(displayed.text.substr(displayed.text.size() - suffix.size() - 1), u"\x301" + suffix);
+    EXPECT_LE(longest_measured, longest_shown_text + 1 + suffix.size());
+    // Just as long is shown whole.
+    const std::u16string longest = u"1" + std::u16string(longest_shown_text - 1, u'\x301');
+    EXPECT_EQ(shown(u"'" + longest + suffix, room), u"'" + longest + suffix);
 }
 
 TEST(ErrorText, KeepsTheSentenceLeftToRightAroundRightToLeftText) {
