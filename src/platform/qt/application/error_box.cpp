@@ -1,5 +1,7 @@
 #include "platform/qt/application/error_box.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -76,8 +78,13 @@ void ErrorBox::set_message(const QString& message) {
     if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         label->setAccessibleName(accessible_text(text));
     }
-    // Dropped first, so that details expanded for an earlier message start collapsed.
+    // Dropped first, so that details expanded for an earlier message start collapsed. The box
+    // deletes its dropped details later, which a box about to run its modal loop would reach
+    // only once it closes: hidden, they would still show the earlier message to screen readers.
+    // Deleted now, as the box asked.
     setDetailedText(QString());
+    for (QObject* child : children())
+        QCoreApplication::sendPostedEvents(child, QEvent::DeferredDelete);
     setDetailedText(shown.shortened ? message : QString());
     setAccessibleDescription(shown.shortened ? accessible_text(message) : QString());
 }

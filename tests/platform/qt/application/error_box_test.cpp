@@ -1,12 +1,17 @@
 #include "platform/qt/application/error_box.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
+#include <vector>
 
 #include "platform/core/t_application.h"
 #include "platform/qt/application/message_box_catcher.h"
@@ -256,6 +261,60 @@ private slots:
                               opened_expanded = details != nullptr && details->isVisible();
                           });
         QVERIFY(!opened_expanded);
+    }
+
+    // No accessible is left over from an earlier message: the details of a long one are gone
+    // from the box of a short one, and a long one after a long one has its own alone.
+    void an_earlier_message_leaves_nothing_behind() {
+        const QString earlier = conversion_message(QString("7").repeated(16383));
+        const QString later = conversion_message(QString("8").repeated(20000));
+        const auto texts_read = [](QMessageBox& box) {
+            QStringList read;
+            std::vector<QAccessibleInterface*> left{QAccessible::queryAccessibleInterface(&box)};
+            while (!left.empty()) {
+                QAccessibleInterface* accessible = left.back();
+                left.pop_back();
+                if (QAccessibleTextInterface* text = accessible->textInterface()) {
+                    read << text->text(0, text->characterCount());
+                }
+                for (int i = 0; i < accessible->childCount(); ++i)
+                    left.push_back(accessible->child(i));
+            }
+            return read;
+        };
+        const struct {
+            QString message;
+            QString details;  // none where the message fits
+        } boxes[] = {{earlier, earlier + "."},
+                     {conversion_message("\u200f12"), QString()},
+                     {earlier, earlier + "."},
+                     {later, later + "."}};
+        for (const auto& box_case : boxes) {
+            const QString& message = box_case.message;
+            const QString& details = box_case.details;
+            QStringList read;
+            int text_boxes = -1;
+            // From an event loop, as a click on SUM comes: what the box deletes later waits for
+            // that loop, not for the box's own.
+            const auto from_a_loop = [&message] {
+                QEventLoop loop;
+                QTimer::singleShot(0, &loop, [&] {
+                    Application->ShowException(message.toStdString());
+                    loop.quit();
+                });
+                loop.exec();
+            };
+            catch_message_box(from_a_loop, nullptr, [&](QMessageBox& box) {
+                if (QAbstractButton* button = details_button(box)) button->click();
+                QApplication::processEvents();
+                text_boxes = static_cast<int>(box.findChildren<QTextEdit*>().size());
+                read = texts_read(box);
+            });
+            QCOMPARE(text_boxes, details.isEmpty() ? 0 : 1);
+            for (const QString& text : read) {
+                QVERIFY2(text.size() < 100 || text == details, qPrintable(text.left(40)));
+            }
+        }
     }
 
     void owner_is_the_active_window_or_else_the_main_window() {
