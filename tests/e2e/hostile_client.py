@@ -9,16 +9,17 @@ then every method every object's introspection declares, on the running Qt, with
 signatures (none, too short, too long, a wrong type: each must be refused) and with arguments
 out of range.
 
-Usage: hostile_client.py PID [CALLS | streams]. "streams": a program started without standard
-streams shows a text whose shaping makes Qt warn, and lives on. KORVANE_CALL_LIMIT: seconds per
+Usage: hostile_client.py PID [CALLS | streams | long]. "streams": a program started without
+standard streams shows a text whose shaping makes Qt warn, and lives on. "long": the error box
+after the longest entries (hostile_long_text). KORVANE_CALL_LIMIT: seconds per
 call (default 0.1).
        hostile_client.py --faults BARE_BRIDGE: the faults on a plain Qt program without the gate
 (tests/e2e/bare_bridge.cpp), one fresh program a fault: it must fail on exactly the faults that
 atspi_bridge_faults.h gives the running Qt, so that a Qt that fixes one says so.
 
 Its parts, by job: hostile_calls (the bus, the calls timed), hostile_arguments (what is sent),
-hostile_model (the texts as they must read), hostile_walk (the calls over every object) and
-hostile_faults (Qt's bridge's faults)."""
+hostile_model (the texts as they must read), hostile_walk (the calls over every object),
+hostile_faults (Qt's bridge's faults) and hostile_long_text (the longest messages)."""
 import random
 import time
 
@@ -29,6 +30,7 @@ from hostile_arguments import EMOJI, INT_MAX, INT_MIN
 from hostile_calls import (BARE, LIMIT, MODE, NOTIFIES, P, PROPS, SEED, Error, alive, call,
                            describe, fail, find_application, get, tree, window_named)
 from hostile_faults import bare_faults, faults_behind_gate
+from hostile_long_text import long_texts
 from hostile_model import MAX_LENGTH, MODEL, check_text, clamp_range
 from hostile_walk import every_declared_method, fuzz
 
@@ -113,6 +115,9 @@ def main():
         return
     if MODE == "streams":
         without_streams()
+        return
+    if MODE == "long":
+        long_texts()
         return
     calls = int(MODE)
     rng = random.Random(SEED)

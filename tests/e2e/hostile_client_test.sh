@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The calculator against a hostile assistive-technology client (hostile_client.py) on a private
 # Xvfb display with its own session and accessibility buses: first started without standard
-# streams, then every method of every object with hostile arguments, the window made smaller
-# than its controls so that its scroll bars show. Usage: hostile_client_test.sh KORVANE [CALLS]
+# streams, then the error box after the longest entries, then every method of every object with
+# hostile arguments, the window made smaller than its controls so that its scroll bars show.
+# Usage: hostile_client_test.sh KORVANE [CALLS]
 # With --faults BARE_BRIDGE: the faults of Qt's AT-SPI bridge on a plain Qt program without the
 # gate, which must show exactly those the gate expects of the running Qt.
 set -euo pipefail
@@ -30,6 +31,12 @@ stop_with_sigterm
 "$korvane" <&- >&- 2>&- & app=$!
 main_window >/dev/null || fail "no window"
 /usr/bin/python3 "$here/hostile_client.py" "$app" streams || fail "without standard streams (above)"
+stop_with_sigterm
+
+step "the error box after the longest entries, read at once, nothing left from an earlier box"
+start
+main_window >/dev/null || fail "no window"
+/usr/bin/python3 "$here/hostile_client.py" "$app" long || fail "the longest messages (above)"
 stop_with_sigterm
 
 step "every method of every object, hostile arguments, $calls random calls"
