@@ -5,6 +5,8 @@
 // driver_common.cpp and driver_screen.cpp hold them; each scenario has a file of its own.
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <functional>
@@ -48,6 +50,33 @@ struct Child {
 
 std::vector<Child> children_of(HWND parent);
 
+// A label as MSAA shows it from this process (driver_msaa.cpp): a simple child of the form's
+// client object.
+struct Label {
+    long id = 0;
+    std::wstring name;   // a cell's race and column ("Barbarian STR"), a header's text
+    std::wstring value;  // a cell's number
+    long role = 0;
+    long state = 0;
+    RECT screen{};  // on the screen
+    RECT rect{};    // on the form's client area
+
+    bool focused() const { return (state & STATE_SYSTEM_FOCUSED) != 0; }
+    bool selected() const { return (state & STATE_SYSTEM_SELECTED) != 0; }
+};
+
+// The form's labels, in its order; the one with the focus, if one has it; a control's own
+// client object's name.
+std::vector<Label> labels_of(HWND form);
+std::optional<Label> focused_label(HWND form);
+std::wstring msaa_name(HWND control);
+// The label at a point on the screen, or next to one in a direction (NAVDIR_...), by the
+// client object's own answer: its child id, 0 for none or for anything but a label.
+long label_hit(HWND form, POINT point);
+long label_next(HWND form, long id, long direction);
+// The label whose top left corner is at the designed place.
+std::optional<Label> label_in(const std::vector<Label>& labels, int left, int top, double scale);
+
 struct Form {
     HWND window;
     std::vector<Child> children;
@@ -66,6 +95,15 @@ struct Form {
         }
         return nullptr;
     }
+
+    // The label whose top left corner is at the designed place, read now.
+    std::optional<Label> label_at(int left, int top) const;
+    // Its value (a cell's number), else its name; "(no label)" where there is none.
+    std::wstring text_at(int left, int top) const;
+    // The label there has the focus, as MSAA says both ways (the focus and its state).
+    bool focus_at(int left, int top) const;
+    // Where the focus is among the labels, for a failed check's message.
+    std::string focus_text() const;
 };
 
 // STR DEX CON WIS INT CHA on screen.
@@ -74,6 +112,10 @@ inline constexpr int row_tops[] = {50, 70, 90, 110, 130, 150, 170, 190};
 inline const wchar_t* const races[] = {L"Barbarian:", L"Dwarf:",  L"Elf:",   L"Gnome:",
                                        L"Half-elf:",  L"Hobbit:", L"Human:", L"Troll:"};
 inline const wchar_t* const headers[] = {L"STR:", L"DEX:", L"CON:", L"WIS:", L"INT:", L"CHA:"};
+// As MSAA names them, without the colons.
+inline const wchar_t* const race_names[] = {L"Barbarian", L"Dwarf",  L"Elf",   L"Gnome",
+                                            L"Half elf",  L"Hobbit", L"Human", L"Troll"};
+inline const wchar_t* const header_names[] = {L"STR", L"DEX", L"CON", L"WIS", L"INT", L"CHA"};
 // Costs in screen order (STR DEX CON WIS INT CHA).
 inline constexpr int costs[8][6] = {{5, 8, 7, 18, 18, 10},   {5, 14, 5, 18, 13, 10},
                                     {13, 10, 20, 5, 7, 10},  {20, 7, 20, 5, 5, 10},
@@ -82,10 +124,16 @@ inline constexpr int costs[8][6] = {{5, 8, 7, 18, 18, 10},   {5, 14, 5, 18, 13, 
 inline constexpr int sums[] = {66, 65, 65, 67, 64, 67, 62, 72};
 
 // The screen (driver_screen.cpp).
+COLORREF screen_pixel(const RECT& screen, int dx, int dy);
 COLORREF screen_pixel(HWND control, int dx, int dy);
-bool lime(HWND total);
+bool lime(const Label& total);
+// The rows whose total shows lime, and those whose total MSAA says is selected.
 std::vector<int> lime_rows(const Form& form);
-bool bold(HWND control);
+std::vector<int> selected_rows(const Form& form);
+// `text` shows in bold in `screen`, judged by its ink.
+bool bold(const RECT& screen, const std::wstring& text);
+// The ink in `screen` ends at its right edge, as a right-aligned text's does.
+bool ends_right(const RECT& screen);
 bool shows_stop_icon(HWND icon_static);
 COLORREF button_edge(HWND button);
 bool looks_default(HWND button, COLORREF ordinary);

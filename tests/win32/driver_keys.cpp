@@ -141,25 +141,41 @@ void scenario_table_keys(const std::wstring& exe, const std::wstring& shots) {
     const Form form(program.window);
     HWND str = form.at(100, 20);
     HWND sum = form.at(400, 20);
-    const auto where = [&](HWND focus) {
+    // Where the keyboard is: on a label, as MSAA says, or on a control window.
+    const auto where = [&] {
+        if (focused_label(program.window)) return form.focus_text();
+        HWND focus = program.focus();
         RECT rect{};
         GetWindowRect(focus, &rect);
         MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&rect), 2);
         return narrow(class_of(focus)) + " \"" + narrow(text_of(focus)) + "\" at " +
                std::to_string(rect.left) + ", " + std::to_string(rect.top);
     };
-    const auto focus_comes_to = [&](HWND control) {
-        return wait_for([&] { return program.focus() == control; }, 2000);
+    // A cell by its designed place.
+    struct Place {
+        int left;
+        int top;
+    };
+    const auto focus_comes_to = [&](Place cell) {
+        return wait_for([&] { return form.focus_at(cell.left, cell.top); }, 2000);
+    };
+    const auto focus_comes_back_to = [&](HWND control) {
+        return wait_for(
+            [&] { return program.focus() == control && !focused_label(program.window); }, 2000);
+    };
+    const auto screen_of = [&](Place cell) {
+        const std::optional<Label> label = form.label_at(cell.left, cell.top);
+        return label ? label->screen : RECT{};
     };
     constexpr COLORREF black = RGB(0, 0, 0);
     constexpr COLORREF white = RGB(255, 255, 255);
     constexpr COLORREF lime_green = RGB(0, 255, 0);
     // Two pixels of black on every edge, the cell's own colour just inside.
-    const auto framed = [&](HWND cell, COLORREF inside) {
+    const auto framed = [&](Place place, COLORREF inside) {
+        const RECT cell = screen_of(place);
         return wait_for(
             [&] {
-                RECT rect{};
-                GetWindowRect(cell, &rect);
+                const RECT& rect = cell;
                 const int right = rect.right - rect.left - 1;
                 const int bottom = rect.bottom - rect.top - 1;
                 const int middle = bottom / 2;
@@ -173,7 +189,8 @@ void scenario_table_keys(const std::wstring& exe, const std::wstring& shots) {
             },
             2000);
     };
-    const auto unframed = [&](HWND cell, COLORREF background) {
+    const auto unframed = [&](Place place, COLORREF background) {
+        const RECT cell = screen_of(place);
         return wait_for(
             [&] {
                 return screen_pixel(cell, 0, 2) == background &&
@@ -187,51 +204,50 @@ void scenario_table_keys(const std::wstring& exe, const std::wstring& shots) {
     SetWindowTextW(str, L"4");
     click(sum);
     wait_for([&] { return lime_rows(form) == std::vector<int>{7}; }, 3000);
-    check(lime_rows(form) == std::vector<int>{7}, "STR 4: Troll's total is lime");
-    HWND total = form.at(400, row_tops[7]);
+    check(lime_rows(form) == std::vector<int>{7} && selected_rows(form) == std::vector<int>{7},
+          "STR 4: Troll's total is lime, and selected");
+    const Place total{400, row_tops[7]};
     key(VK_F6);
-    check(focus_comes_to(total), "F6 moves the focus to the lime total: " + where(program.focus()));
+    check(focus_comes_to(total), "F6 moves the focus to the lime total: " + where());
     check(framed(total, lime_green), "which shows a black frame 2 px wide, lime within");
     screenshot(program.window, shots, L"table-focus-total");
 
     step("the arrow keys, Home and End move it");
-    HWND cha_cell = form.at(350, row_tops[7]);
+    const Place cha_cell{350, row_tops[7]};
     key(VK_LEFT);
-    check(focus_comes_to(cha_cell), "Left: CHA's cell: " + where(program.focus()));
+    check(focus_comes_to(cha_cell), "Left: CHA's cell: " + where());
     check(framed(cha_cell, white) && unframed(total, lime_green),
           "the frame moves with it, onto the white cell");
     screenshot(program.window, shots, L"table-focus-cell");
     key(VK_UP);
-    check(focus_comes_to(form.at(350, row_tops[6])),
-          "Up: the cell above: " + where(program.focus()));
+    check(focus_comes_to({350, row_tops[6]}), "Up: the cell above: " + where());
     key(VK_HOME);
-    check(focus_comes_to(form.at(100, row_tops[6])),
-          "Home: the row's first cell: " + where(program.focus()));
+    check(focus_comes_to({100, row_tops[6]}), "Home: the row's first cell: " + where());
     key(VK_END, false, true);
-    check(focus_comes_to(total), "Ctrl+End: the table's last cell: " + where(program.focus()));
+    check(focus_comes_to(total), "Ctrl+End: the table's last cell: " + where());
     key(VK_DOWN);
     key(VK_RIGHT);
-    check(program.focus() == total, "Down and Right stop at the edge: " + where(program.focus()));
+    check(form.focus_at(total.left, total.top), "Down and Right stop at the edge: " + where());
     key(VK_HOME, false, true);
-    HWND first = form.at(100, row_tops[0]);
-    check(focus_comes_to(first), "Ctrl+Home: the table's first cell: " + where(program.focus()));
+    const Place first{100, row_tops[0]};
+    check(focus_comes_to(first), "Ctrl+Home: the table's first cell: " + where());
     key(VK_UP);
     key(VK_LEFT);
-    check(program.focus() == first, "Up and Left stop at the edge: " + where(program.focus()));
+    check(form.focus_at(first.left, first.top), "Up and Left stop at the edge: " + where());
 
     step("Escape and F6 go back to the control the keyboard came from");
     key(VK_ESCAPE);
-    check(focus_comes_to(sum), "Escape: back on SUM: " + where(program.focus()));
+    check(focus_comes_back_to(sum), "Escape: back on SUM: " + where());
     check(unframed(first, white), "and no cell is framed");
     key(VK_F6);
-    check(focus_comes_to(first), "F6 again: the cell last left: " + where(program.focus()));
+    check(focus_comes_to(first), "F6 again: the cell last left: " + where());
     key(VK_F6);
-    check(focus_comes_to(sum), "F6: back on SUM: " + where(program.focus()));
+    check(focus_comes_back_to(sum), "F6: back on SUM: " + where());
 
     step("Shift+F10 and Enter copy the focused cell");
     key(VK_F6);
     key(VK_END, false, true);
-    check(focus_comes_to(total), "Troll's total: " + where(program.focus()));
+    check(focus_comes_to(total), "Troll's total: " + where());
     if (OpenClipboard(nullptr)) {
         EmptyClipboard();
         CloseClipboard();
@@ -244,11 +260,11 @@ void scenario_table_keys(const std::wstring& exe, const std::wstring& shots) {
     check(wait_for([&] { return clipboard_text() == L"12"; }, 3000),
           "Enter chooses Copy, highlighted: the clipboard holds Troll's 12: " +
               narrow(clipboard_text()));
-    check(focus_comes_to(total), "the focus back on the total: " + where(program.focus()));
+    check(focus_comes_to(total), "the focus back on the total: " + where());
 
     step("Tab goes on from the control the keyboard came from");
     key(VK_TAB);
-    check(focus_comes_to(str), "Tab from the cell: on from SUM to STR: " + where(program.focus()));
+    check(focus_comes_back_to(str), "Tab from the cell: on from SUM to STR: " + where());
 
     step("close");
     PostMessageW(program.window, WM_CLOSE, 0, 0);

@@ -1,6 +1,7 @@
 // What the screen shows of the program: pixels and colours, bold text by its ink, the stop icon,
 // the default button's frame, and screenshots of a window.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,23 +9,39 @@
 
 namespace driver {
 
-COLORREF screen_pixel(HWND control, int dx, int dy) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    HDC screen = GetDC(nullptr);
-    const COLORREF pixel = GetPixel(screen, rect.left + dx, rect.top + dy);
-    ReleaseDC(nullptr, screen);
+COLORREF screen_pixel(const RECT& screen, int dx, int dy) {
+    HDC dc = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(dc, screen.left + dx, screen.top + dy);
+    ReleaseDC(nullptr, dc);
     return pixel;
 }
 
-bool lime(HWND total) {
-    return screen_pixel(total, 2, 2) == RGB(0, 255, 0);
+COLORREF screen_pixel(HWND control, int dx, int dy) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    return screen_pixel(rect, dx, dy);
+}
+
+bool lime(const Label& total) {
+    return screen_pixel(total.screen, 2, 2) == RGB(0, 255, 0);
 }
 
 std::vector<int> lime_rows(const Form& form) {
     std::vector<int> rows;
+    const std::vector<Label> labels = labels_of(form.window);
     for (int row = 0; row < 8; ++row) {
-        if (lime(form.at(400, row_tops[row]))) rows.push_back(row);
+        const std::optional<Label> total = label_in(labels, 400, row_tops[row], form.scale);
+        if (total && lime(*total)) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int> selected_rows(const Form& form) {
+    std::vector<int> rows;
+    const std::vector<Label> labels = labels_of(form.window);
+    for (int row = 0; row < 8; ++row) {
+        const std::optional<Label> total = label_in(labels, 400, row_tops[row], form.scale);
+        if (total && total->selected()) rows.push_back(row);
     }
     return rows;
 }
@@ -48,13 +65,10 @@ int ink(HDC dc, RECT rect) {
 // Fonts are the program's own: from outside, bold shows as ink. A label's text on the screen
 // takes about as much ink as the same text drawn here in the window font in bold, and clearly
 // more than in the regular face.
-bool bold(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
+bool bold(const RECT& rect, const std::wstring& text) {
     HDC screen = GetDC(nullptr);
     const int shown = ink(screen, rect);
     ReleaseDC(nullptr, screen);
-    const std::wstring text = text_of(control);
     int drawn[2] = {};
     for (int weight = 0; weight < 2; ++weight) {
         HDC dc = CreateCompatibleDC(nullptr);
@@ -72,6 +86,20 @@ bool bold(HWND control) {
         DeleteObject(font);
     }
     return std::abs(shown - drawn[1]) < std::abs(shown - drawn[0]);
+}
+
+bool ends_right(const RECT& rect) {
+    HDC screen = GetDC(nullptr);
+    LONG rightmost = rect.left - 1;
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        for (LONG x = rect.left; x < rect.right; ++x) {
+            const COLORREF pixel = GetPixel(screen, x, y);
+            if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 128)
+                rightmost = std::max(rightmost, x);
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return rightmost >= rect.right - 3;
 }
 
 // The stop icon as the system draws it, on the box's own background.

@@ -90,17 +90,20 @@ void scenario_dpi(const std::wstring& exe, const std::wstring& shots) {
     check(scale > 1.3, "controls scaled by " + std::to_string(scale));
     const Form form(program.window, scale);
     bool all = true;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 6; ++c)
-            all = all && form.at(columns[c], row_tops[r]) != nullptr &&
-                  text_of(form.at(columns[c], row_tops[r])) == std::to_wstring(costs[r][c]);
+    const std::vector<Label> labels = labels_of(program.window);
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const std::optional<Label> cell = label_in(labels, columns[c], row_tops[r], scale);
+            all = all && cell && cell->value == std::to_wstring(costs[r][c]);
+        }
+    }
     check(all, "every cell at its scaled place");
     const LONG_PTR style = GetWindowLongPtrW(program.window, GWL_STYLE);
     check((style & WS_VSCROLL) != 0 && (style & WS_HSCROLL) != 0,
           "scroll bars reach what the frame cannot show");
     // A column header is as large as its text: a bold font scaled up makes it larger.
-    RECT header{};
-    GetWindowRect(form.at(100, 5), &header);
+    const std::optional<Label> str = label_in(labels, 100, 5, scale);
+    const RECT header = str ? str->screen : RECT{};
     check(header.bottom - header.top >= 18 && header.right - header.left > 30 * 1.3,
           "the header STR: grows with its font");
     screenshot(program.window, shots, L"window-144dpi");

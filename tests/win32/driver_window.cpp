@@ -77,7 +77,14 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     check(frame.right - frame.left == 485 && frame.bottom - frame.top == 249,
           "the frame 485 x 249");
     check(text_of(program.window) == L"Korvane Calculator", "the caption");
-    check(form.children.size() == 77, "77 controls, found " + std::to_string(form.children.size()));
+    // 70 labels and 7 windows of controls: the labels may be windows too, or drawn by the form.
+    const std::vector<Label> labels = labels_of(program.window);
+    const auto windows =
+        std::count_if(form.children.begin(), form.children.end(),
+                      [](const Child& child) { return child.window_class != L"Static"; });
+    check(labels.size() == 70 && windows == 7, "70 labels and 7 control windows, found " +
+                                                   std::to_string(labels.size()) + " and " +
+                                                   std::to_string(windows));
     // Wine 8: another process reads no icon from a window (WM_GETICON and GCLP_HICON answer
     // 0), so the window's icon is checked in process (platform_test.cpp) and the program's
     // resources here.
@@ -93,8 +100,9 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
 
     step("controls by their places");
     for (int c = 0; c < 6; ++c) {
-        HWND header = form.at(columns[c], 5);
-        check(header != nullptr && text_of(header) == headers[c] && bold(header),
+        const std::optional<Label> header = form.label_at(columns[c], 5);
+        check(header && header->name == header_names[c] &&
+                  header->role == ROLE_SYSTEM_COLUMNHEADER && bold(header->screen, headers[c]),
               "bold column header " + narrow(headers[c]));
         HWND entry = form.at(columns[c], 20);
         check(entry != nullptr && class_of(entry) == L"Edit" && text_of(entry) == L"1",
@@ -102,29 +110,61 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
         RECT rect{};
         GetWindowRect(entry, &rect);
         check(rect.right - rect.left == 30 && rect.bottom - rect.top == 21, "entry 30 x 21");
-        // Screen readers name an entry after the static text just before it.
-        check(GetWindow(entry, GW_HWNDPREV) == header,
-              "entry under " + narrow(headers[c]) + " follows its header");
+        // Named by its column, without the header's colon.
+        check(msaa_name(entry) == header_names[c],
+              "entry under " + narrow(headers[c]) + " named " + narrow(msaa_name(entry)));
     }
     HWND sum = form.at(400, 20);
     check(sum != nullptr && class_of(sum) == L"Button" && text_of(sum) == L"SUM", "the SUM button");
     for (int r = 0; r < 8; ++r) {
-        HWND header = form.at(26, row_tops[r]);
-        const bool right =
-            header != nullptr && (GetWindowLongPtrW(header, GWL_STYLE) & SS_TYPEMASK) == SS_RIGHT;
-        check(header != nullptr && text_of(header) == races[r] && bold(header) && right,
+        const std::optional<Label> header = label_in(labels, 26, row_tops[r], 1.0);
+        check(header && header->name == race_names[r] && header->role == ROLE_SYSTEM_ROWHEADER &&
+                  bold(header->screen, races[r]) && ends_right(header->screen),
               "bold right-aligned row header " + narrow(races[r]));
         bool cells = true;
         for (int c = 0; c < 6; ++c) {
-            HWND cell = form.at(columns[c], row_tops[r]);
-            cells = cells && cell != nullptr && text_of(cell) == std::to_wstring(costs[r][c]) &&
-                    !bold(cell) && screen_pixel(cell, 1, 1) == RGB(255, 255, 255);
+            const std::optional<Label> cell = label_in(labels, columns[c], row_tops[r], 1.0);
+            const std::wstring cost = std::to_wstring(costs[r][c]);
+            cells = cells && cell && cell->value == cost && cell->role == ROLE_SYSTEM_CELL &&
+                    cell->name == race_names[r] + std::wstring(L" ") + header_names[c] &&
+                    !bold(cell->screen, cost) &&
+                    screen_pixel(cell->screen, 1, 1) == RGB(255, 255, 255);
         }
         check(cells, "white cells of " + narrow(races[r]) + " show the costs");
-        HWND total = form.at(400, row_tops[r]);
-        check(total != nullptr && text_of(total) == std::to_wstring(sums[r]) && !lime(total) &&
-                  screen_pixel(total, 1, 1) == RGB(255, 255, 255),
+        const std::optional<Label> total = label_in(labels, 400, row_tops[r], 1.0);
+        check(total && total->value == std::to_wstring(sums[r]) && !lime(*total) &&
+                  !total->selected() && screen_pixel(total->screen, 1, 1) == RGB(255, 255, 255),
               "white total of " + narrow(races[r]));
+    }
+    // Found by place and by direction as a screen reader finds them: from Half elf's DEX, from
+    // the DEX header and from Half elf's header.
+    const auto id_at = [&labels](int left, int top) {
+        const std::optional<Label> label = label_in(labels, left, top, 1.0);
+        return label ? label->id : -1;
+    };
+    const long half_elf_dex = id_at(150, row_tops[4]);
+    const RECT middle_cell = label_in(labels, 150, row_tops[4], 1.0).value_or(Label{}).screen;
+    check(label_hit(program.window, {(middle_cell.left + middle_cell.right) / 2,
+                                     (middle_cell.top + middle_cell.bottom) / 2}) == half_elf_dex,
+          "the point in Half elf DEX's middle hits it");
+    struct Move {
+        long from;
+        long direction;
+        long to;
+        const char* what;
+    };
+    const Move moves[] = {
+        {half_elf_dex, NAVDIR_DOWN, id_at(150, row_tops[5]), "Half elf DEX down: Hobbit DEX"},
+        {half_elf_dex, NAVDIR_UP, id_at(150, row_tops[3]), "Half elf DEX up: Gnome DEX"},
+        {half_elf_dex, NAVDIR_RIGHT, id_at(200, row_tops[4]), "Half elf DEX right: CON"},
+        {id_at(150, 5), NAVDIR_DOWN, id_at(150, row_tops[0]), "DEX down: Barbarian DEX"},
+        {id_at(26, row_tops[4]), NAVDIR_RIGHT, id_at(100, row_tops[4]), "Half elf right: STR"},
+        {id_at(100, row_tops[0]), NAVDIR_LEFT, id_at(26, row_tops[0]),
+         "Barbarian STR left: Barbarian"},
+    };
+    for (const Move& move : moves) {
+        check(move.from > 0 && label_next(program.window, move.from, move.direction) == move.to,
+              move.what);
     }
     screenshot(program.window, shots, L"window");
 
@@ -159,16 +199,18 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     step("SUM");
     check(looks_default(sum, ordinary_edge), "SUM reached by Tab is the default button, drawn so");
     key(VK_SPACE);
-    wait_for([&] { return text_of(form.at(400, 190)) == L"12"; }, 3000);
-    check(text_of(form.at(400, 190)) == L"12", "Space on SUM: Troll's total is 12");
+    wait_for([&] { return form.text_at(400, 190) == L"12"; }, 3000);
+    check(form.text_at(400, 190) == L"12", "Space on SUM: Troll's total is 12");
     wait_for([&] { return lime_rows(form) == std::vector<int>{7}; }, 3000);
-    check(lime_rows(form) == std::vector<int>{7}, "only Troll's total is lime");
+    check(lime_rows(form) == std::vector<int>{7} && selected_rows(form) == std::vector<int>{7},
+          "only Troll's total is lime, and selected");
     SetWindowTextW(str, L"1");
     key(VK_RETURN);
-    wait_for([&] { return text_of(form.at(400, 190)) == L"0"; }, 3000);
-    check(text_of(form.at(400, 190)) == L"0", "Enter on SUM runs it again");
+    wait_for([&] { return form.text_at(400, 190) == L"0"; }, 3000);
+    check(form.text_at(400, 190) == L"0", "Enter on SUM runs it again");
     wait_for([&] { return lime_rows(form) == std::vector<int>{0}; }, 3000);
-    check(lime_rows(form) == std::vector<int>{0}, "a tie: the first row, Barbarian, is lime");
+    check(lime_rows(form) == std::vector<int>{0} && selected_rows(form) == std::vector<int>{0},
+          "a tie: the first row, Barbarian, is lime, and selected");
 
     step("Enter and Escape in an entry");
     key(VK_TAB);
@@ -177,21 +219,21 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     key(VK_RETURN);
     key(VK_ESCAPE);
     Sleep(200);
-    check(text_of(form.at(400, 190)) == L"0", "Enter in an entry runs nothing");
+    check(form.text_at(400, 190) == L"0", "Enter in an entry runs nothing");
     check(IsWindowVisible(program.window) && program.focus() == str,
           "Escape leaves the window open and the focus where it was");
     check(looks_ordinary(sum, ordinary_edge), "SUM is no default button while STR has the focus");
 
     step("Enter on a clicked SUM");
     click(sum);
-    wait_for([&] { return text_of(form.at(400, 190)) == L"12"; }, 3000);
-    check(program.focus() == sum && text_of(form.at(400, 190)) == L"12",
+    wait_for([&] { return form.text_at(400, 190) == L"12"; }, 3000);
+    check(program.focus() == sum && form.text_at(400, 190) == L"12",
           "a click on SUM runs it and gives it the focus");
     check(looks_default(sum, ordinary_edge), "SUM is then the default button, drawn so");
     SetWindowTextW(str, L"1");
     key(VK_RETURN);
-    wait_for([&] { return text_of(form.at(400, 190)) == L"0"; }, 3000);
-    check(text_of(form.at(400, 190)) == L"0", "Enter runs it again");
+    wait_for([&] { return form.text_at(400, 190) == L"0"; }, 3000);
+    check(form.text_at(400, 190) == L"0", "Enter runs it again");
     key(VK_TAB);
     check(program.focus() == str && looks_ordinary(sum, ordinary_edge),
           "Tab on to STR: SUM is ordinary again");
@@ -200,7 +242,7 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     SetWindowTextW(str, L"4");
     key(VK_RETURN);
     Sleep(200);
-    check(text_of(form.at(400, 190)) == L"0", "Enter in STR still runs nothing");
+    check(form.text_at(400, 190) == L"0", "Enter in STR still runs nothing");
 
     step("the whole sheet to the clipboard");
     key('C', true, true);
@@ -241,7 +283,7 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
         check(stop_icon, "the stop icon");
         check(!IsWindowEnabled(program.window), "the window is disabled while it is open");
         // The sheet as far as the computation got: Barbarian's STR cell.
-        check(text_of(form.at(100, 50)) == L"15", "the partly computed sheet stays");
+        check(form.text_at(100, 50) == L"15", "the partly computed sheet stays");
         screenshot(box, shots, L"error-box");
         SendMessageW(box, WM_COMMAND, IDOK, 0);
         check(wait_for([&] { return !IsWindow(box); }, 5000), "OK closes it");
@@ -302,17 +344,17 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     SetWindowTextW(dex, L"2");
     SendMessageW(sum, BM_CLICK, 0, 0);
     wait_for([&] { return lime_rows(form) == std::vector<int>{0}; }, 3000);
-    check(text_of(form.at(400, 50)) == L"23" && lime_rows(form) == std::vector<int>{0},
+    check(form.text_at(400, 50) == L"23" && lime_rows(form) == std::vector<int>{0},
           "STR 4 and DEX 2: Barbarian's 23 is lime");
     screenshot(program.window, shots, L"after-sum");
 
     step("a cut number in a tooltip");
     SetWindowTextW(str, L"2147483647");
     SendMessageW(sum, BM_CLICK, 0, 0);
-    HWND cut = form.at(100, 50);
-    const std::wstring number = text_of(cut);
-    RECT cell{};
-    GetWindowRect(cut, &cell);
+    wait_for([&] { return form.text_at(100, 50).size() > 6; }, 3000);
+    const std::optional<Label> cut = form.label_at(100, 50);
+    const std::wstring number = cut ? cut->value : L"";
+    const RECT cell = cut ? cut->screen : RECT{};
     SetCursorPos(cell.left + 5, cell.top + 5);
     SetCursorPos(cell.left + 6, cell.top + 6);
     HWND tip = nullptr;
@@ -339,10 +381,13 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     SendMessageW(program.window, WM_VSCROLL, SB_BOTTOM, 0);
     RECT client{};
     GetClientRect(program.window, &client);
-    RECT troll{};
-    GetWindowRect(form.at(400, 190) != nullptr ? form.at(400, 190) : program.window, &troll);
     const Form scrolled(program.window);
-    check(scrolled.at(26, 190 - (203 - client.bottom)) != nullptr, "scrolling moves all controls");
+    check(scrolled.label_at(26, 190 - (203 - client.bottom)).has_value() &&
+              scrolled.at(100, 20 - (203 - client.bottom)) != nullptr,
+          "scrolling moves all controls");
+    const std::optional<Label> first_header = scrolled.label_at(100, 5 - (203 - client.bottom));
+    check(first_header && (first_header->state & STATE_SYSTEM_OFFSCREEN) != 0,
+          "a header scrolled out of view is off-screen");
     SetWindowPos(program.window, nullptr, 0, 0, 485, 249, SWP_NOMOVE | SWP_NOZORDER);
     Sleep(200);
     const LONG_PTR restored = GetWindowLongPtrW(program.window, GWL_STYLE);
