@@ -1,5 +1,7 @@
 // A small X client for the end-to-end test and the start-up benchmark.
 //   xprobe close WINDOW          asks WINDOW to close, as a window manager's close button does
+//   xprobe ask-close WINDOW      asks the window manager to close WINDOW (_NET_CLOSE_WINDOW), as
+//                                a taskbar does; the window manager sends the close request
 //   xprobe launch PROGRAM [ARG]  starts PROGRAM, waits for its first complete frame and prints
 //                                "<ms to first frame> <ms to map> <peak resident KiB>", then
 //                                ends it with SIGTERM
@@ -50,6 +52,25 @@ int close_window(xcb_connection_t* connection, xcb_window_t window) {
                    reinterpret_cast<const char*>(&message));
     // A round trip before disconnecting: a server that sees the connection close may drop
     // requests it has not read yet.
+    const XcbPtr<xcb_get_input_focus_reply_t> synced(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return synced != nullptr ? 0 : 1;
+}
+
+// The request a taskbar or pager sends to the root window; the window manager answers it by
+// asking the window to close, as its own close button does.
+int ask_window_manager_to_close(xcb_connection_t* connection, xcb_screen_t* screen,
+                                xcb_window_t window) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(connection, "_NET_CLOSE_WINDOW");
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2;  // the source: a pager, that is, the user
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
     const XcbPtr<xcb_get_input_focus_reply_t> synced(
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     return synced != nullptr ? 0 : 1;
@@ -204,6 +225,9 @@ int main(int argc, char** argv) {
     if (command == "close") {
         result =
             close_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
+    } else if (command == "ask-close") {
+        result = ask_window_manager_to_close(
+            connection, screen, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "launch") {
         result = launch(connection, screen, argv + 2);
     } else if (command == "icons") {
@@ -212,10 +236,9 @@ int main(int argc, char** argv) {
     } else if (command == "startup") {
         result = startup_messages(connection, screen, argv + 2);
     } else {
-        std::fprintf(
-            stderr,
-            "usage: xprobe close WINDOW | xprobe icons WINDOW | xprobe launch PROGRAM [ARGS] |"
-            " xprobe startup PROGRAM [ARGS]\n");
+        std::fprintf(stderr,
+                     "usage: xprobe close WINDOW | xprobe ask-close WINDOW | xprobe icons WINDOW |"
+                     " xprobe launch PROGRAM [ARGS] | xprobe startup PROGRAM [ARGS]\n");
     }
     xcb_disconnect(connection);
     return result;
