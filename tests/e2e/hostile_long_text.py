@@ -6,8 +6,8 @@ right-to-left entry after them, whose box has no details at all."""
 import time
 
 from hostile_arguments import INT_MAX
-from hostile_calls import (P, Error, call, describe, fail, find_application, get, tree,
-                           window_named)
+from hostile_calls import (BUILT_WITH, P, Error, call, describe, fail, find_application, get,
+                           tree, window_named)
 
 # Generous, for a loaded machine: each answer took 0.5 to 5 s before every character's box was
 # kept, and SUM took 7 s to show the box of the huge grapheme on Qt 6.4. The in-process tests
@@ -15,6 +15,18 @@ from hostile_calls import (P, Error, call, describe, fail, find_application, get
 CALL_LIMIT = 1.0
 BOX_LIMIT = 3.0
 SUFFIX = "' is not a valid integer value."
+
+
+def cut_graphemes(message):
+    """The message with its one huge grapheme, a "1" and its accents, cut to 1,024 units."""
+    start = message.find("1\u0301")
+    if start < 0:
+        return message
+    end = start + 1
+    while end < len(message) and message[end] == "\u0301":
+        end += 1
+    ellipsis = "\u2026" if end - start > 1024 else ""
+    return message[:start] + message[start:end][:1024] + ellipsis + message[end:]
 
 
 def unmarked(text):
@@ -101,8 +113,13 @@ def long_texts():
                 fail(f"{case}: the box holds a text of {size} characters, this message "
                      f"{len(message)}: left from an earlier box")
             read_like_a_screen_reader(obj, size)
-        if details and not any(size == len(message) for _, size in read):
+        # Whole, but on Qt 6.4 each grapheme cut to the 1,024 units the box shows at most, with
+        # an ellipsis (the description holds it whole).
+        whole = {len(message)} | ({len(cut_graphemes(message))} if BUILT_WITH == (6, 4) else set())
+        if details and not any(size in whole for _, size in read):
             fail(f"{case}: the details do not hold the message")
+        if details and get(box, "Accessible", "Description") != message:
+            fail(f"{case}: the box's description is not the message")
         print(f"{case}: the box in {took:.2f} s, {len(read)} texts read at once")
         ok = [obj for obj in objects if describe(obj) == ("OK", "push button")]
         press(ok[0])

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 #include <cstddef>
 #include <string_view>
 
 #include "platform/core/error_text.h"
 #include "platform/core/screen_rect.h"
 #include "platform/qt/accessibility/text_boundaries.h"
+#include "platform/qt/controls/qt_version.h"
 
 namespace {
 
@@ -38,6 +40,26 @@ TextRoom message_room(const QFont& font, QSize room) {
         return metrics.horizontalAdvance(from_utf16(text));
     };
     return measured;
+}
+
+// Qt 6.4: shaping a grapheme of thousands of combining accents costs about 5 microseconds an
+// accent each time the details are laid out or measured (0.17 s for an entry's 32,766), and
+// showing them lays them out twice. There each grapheme of the details keeps the units a line
+// of the box shows at most, and an ellipsis after a cut; the box's accessible description
+// still holds the whole message.
+QString details_text(const QString& message) {
+    if (!running_qt6_minor_between(4, 4)) return message;
+    QString kept;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, message);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > start;
+         end = graphemes.toNextBoundary()) {
+        const QString grapheme = message.mid(start, end - start);
+        const auto room = static_cast<qsizetype>(longest_shown_text);
+        kept += grapheme.size() > room ? fitted_text(grapheme, room) + QChar(0x2026) : grapheme;
+        start = end;
+    }
+    return kept;
 }
 
 }  // namespace
@@ -85,7 +107,7 @@ void ErrorBox::set_message(const QString& message) {
     setDetailedText(QString());
     for (QObject* child : children())
         QCoreApplication::sendPostedEvents(child, QEvent::DeferredDelete);
-    setDetailedText(shown.shortened ? message : QString());
+    setDetailedText(shown.shortened ? details_text(message) : QString());
     setAccessibleDescription(shown.shortened ? accessible_text(message) : QString());
 }
 

@@ -13,8 +13,10 @@
 #include <QTimer>
 #include <vector>
 
+#include "platform/core/error_text.h"
 #include "platform/core/t_application.h"
 #include "platform/qt/application/message_box_catcher.h"
+#include "platform/qt/controls/qt_version.h"
 #include "platform/qt/controls/qt_widgets.h"
 #include "window/calculator_form.h"
 
@@ -314,6 +316,26 @@ private slots:
             for (const QString& text : read) {
                 QVERIFY2(text.size() < 100 || text == details, qPrintable(text.left(40)));
             }
+        }
+    }
+
+    // A "1" and 32,766 combining accents, one grapheme: the box shows at most the longest
+    // text it shows, cut inside the grapheme. Its details hold the whole message, but on
+    // Qt 6.4, which takes 0.17 s to lay such a grapheme out each time, they cut it too; the
+    // box's description, which screen readers read, holds it whole.
+    void a_huge_grapheme_is_cut() {
+        const QString entry = "1" + QString(32766, QChar(0x301));
+        const QString message = conversion_message(entry) + ".";
+        const OpenBox box = show(conversion_message(entry));
+        QVERIFY(box.text.size() <= static_cast<qsizetype>(longest_shown_text) + tail.size() + 3);
+        QVERIFY(box.text.startsWith("'1\u0301"));
+        QCOMPARE(box.description, message);
+        if (running_qt6_minor_between(4, 4)) {
+            const QString cut =
+                "'1" + QString(static_cast<qsizetype>(longest_shown_text) - 1, QChar(0x301));
+            QCOMPARE(box.details, cut + QChar(0x2026) + tail + ".");
+        } else {
+            QCOMPARE(box.details, message);
         }
     }
 
