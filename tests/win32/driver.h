@@ -68,6 +68,8 @@ struct Label {
 // The form's labels, in its order; the one with the focus, if one has it; a control's own
 // client object's name.
 std::vector<Label> labels_of(HWND form);
+// The window's MSAA client object, the caller's to release; none if it gives none.
+IAccessible* msaa_client(HWND window);
 std::optional<Label> focused_label(HWND form);
 std::wstring msaa_name(HWND control);
 // The label at a point on the screen, or next to one in a direction (NAVDIR_...), by the

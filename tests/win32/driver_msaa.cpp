@@ -17,7 +17,9 @@ bool com_ready() {
     return ready;
 }
 
-IAccessible* client_of(HWND window) {
+}  // namespace
+
+IAccessible* msaa_client(HWND window) {
     IAccessible* client = nullptr;
     // By __uuidof: MinGW-w64's import library gives IID_IAccessible as a function's thunk.
     if (!com_ready() || FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
@@ -26,6 +28,8 @@ IAccessible* client_of(HWND window) {
         return nullptr;
     return client;
 }
+
+namespace {
 
 VARIANT child(long id) {
     VARIANT value;
@@ -56,7 +60,7 @@ long number(IAccessible* object, HRESULT (IAccessible::*getter)(VARIANT, VARIANT
 
 std::vector<Label> labels_of(HWND form) {
     std::vector<Label> labels;
-    IAccessible* client = client_of(form);
+    IAccessible* client = msaa_client(form);
     if (client == nullptr) return labels;
     long count = 0;
     client->get_accChildCount(&count);
@@ -88,7 +92,7 @@ std::vector<Label> labels_of(HWND form) {
 }
 
 std::optional<Label> focused_label(HWND form) {
-    IAccessible* client = client_of(form);
+    IAccessible* client = msaa_client(form);
     if (client == nullptr) return std::nullopt;
     VARIANT focus;
     VariantInit(&focus);
@@ -116,7 +120,7 @@ long child_in(VARIANT& found) {
 }  // namespace
 
 long label_hit(HWND form, POINT point) {
-    IAccessible* client = client_of(form);
+    IAccessible* client = msaa_client(form);
     if (client == nullptr) return 0;
     VARIANT found;
     VariantInit(&found);
@@ -126,7 +130,7 @@ long label_hit(HWND form, POINT point) {
 }
 
 long label_next(HWND form, long id, long direction) {
-    IAccessible* client = client_of(form);
+    IAccessible* client = msaa_client(form);
     if (client == nullptr) return 0;
     VARIANT found;
     VariantInit(&found);
@@ -136,7 +140,7 @@ long label_next(HWND form, long id, long direction) {
 }
 
 std::wstring msaa_name(HWND control) {
-    IAccessible* client = client_of(control);
+    IAccessible* client = msaa_client(control);
     if (client == nullptr) return L"(no object)";
     std::wstring name = text(client, &IAccessible::get_accName, CHILDID_SELF);
     client->Release();

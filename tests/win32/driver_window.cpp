@@ -395,9 +395,14 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
     check(Form(program.window).at(100, 20) == str, "every control back at its place");
 
     step("close");
+    // As a screen reader would, still holding the form's client object.
+    IAccessible* held = msaa_client(program.window);
+    check(held != nullptr, "the form's client object, held");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
     const auto code = program.exit_code();
-    check(code && *code == 0, "closing the window ends the program with exit code 0");
+    check(code && *code == 0,
+          "closing the window ends the program with exit code 0, its client object held");
+    if (held != nullptr) held->Release();
 }
 
 }  // namespace driver
