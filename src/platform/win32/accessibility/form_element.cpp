@@ -5,33 +5,33 @@
 #include "platform/win32/accessibility/root_element.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/wide_text.h"
-#include "platform/win32/controls/win32_control.h"
+#include "platform/win32/controls/win32_label.h"
 
 namespace {
 
-const Win32Control* control_of(const TLabel* label) {
-    return dynamic_cast<const Win32Control*>(label);
+const Win32Label* label_of(const TLabel* label) {
+    return dynamic_cast<const Win32Label*>(label);
 }
 
 }  // namespace
 
 std::wstring label_name(const TLabel* label) {
-    const Win32Control* control = control_of(label);
+    const Win32Label* control = label_of(label);
     if (control != nullptr && !control->accessible_name().empty())
         return control->accessible_name();
     return widen(label->Caption());
 }
 
+// Drawn by the form: its box on the form's client area, on the screen.
 RECT label_rect(const TLabel* label) {
-    RECT rect{};
-    const Win32Control* control = control_of(label);
-    if (control != nullptr && control->handle() != nullptr) GetWindowRect(control->handle(), &rect);
-    return rect;
+    const Win32Label* control = label_of(label);
+    if (control == nullptr || control->form().handle() == nullptr) return {};
+    return control->form().screen_rect(*control);
 }
 
 bool label_focused(const TLabel* label) {
-    const Win32Control* control = control_of(label);
-    return control != nullptr && control->handle() != nullptr && GetFocus() == control->handle();
+    const Win32Label* control = label_of(label);
+    return control != nullptr && control->form().focused_label() == control;
 }
 
 FormElement::FormElement(RootElement* root) : root_(root), holds_root_(root != nullptr) {
@@ -192,8 +192,7 @@ void FormElement::describe(PROPERTYID property, VARIANT& value, int control_type
             set_bstr(value, name());
             break;
         case UIA_AutomationIdPropertyId:
-            if (const TLabel* control = label())
-                set_bstr(value, widen(control_of(control)->name()));
+            if (const TLabel* control = label()) set_bstr(value, widen(label_of(control)->name()));
             break;
         case UIA_IsKeyboardFocusablePropertyId:
         case UIA_HasKeyboardFocusPropertyId:

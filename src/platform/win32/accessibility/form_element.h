@@ -150,7 +150,7 @@ protected:
 
 // A label's name for the ear: its accessible name where it has one, else its caption.
 std::wstring label_name(const TLabel* label);
-// On the screen, in physical pixels; empty for a control not made.
+// On the screen, in physical pixels; empty before the form has its window.
 RECT label_rect(const TLabel* label);
-// The label's window has the keyboard focus.
+// The label is the current cell and the form window has the keyboard focus.
 bool label_focused(const TLabel* label);

@@ -1,5 +1,9 @@
 #include "platform/win32/accessibility/form_provider.h"
 
+#include <cstddef>
+
+#include "platform/core/table_layout.h"
+#include "platform/win32/accessibility/cell_element.h"
 #include "platform/win32/accessibility/form_client.h"
 #include "platform/win32/accessibility/live_region_element.h"
 #include "platform/win32/accessibility/named_control.h"
@@ -44,6 +48,22 @@ void FormProvider::announce(const std::wstring& message) {
         free_bstr(activity);
     }
     live->Release();
+}
+
+// The cell's element raises it: the element a client then asks for is the one with the focus.
+void FormProvider::focus_changed(const TLabel& cell) {
+    if (!root_->available() || uia_.raise_automation_event == nullptr) return;
+    const TableLayout& table = root_->table();
+    for (std::size_t row = 0; row < table.cells.size(); ++row) {
+        for (std::size_t column = 0; column < table.cells[row].size(); ++column) {
+            if (table.cells[row][column] != &cell) continue;
+            auto* element =
+                new CellElement(*root_, static_cast<int>(row), static_cast<int>(column));
+            uia_.raise_automation_event(element, uia_focus_changed_event);
+            element->Release();
+            return;
+        }
+    }
 }
 
 // As UI Automation asks of a window being destroyed: it lets go of the elements it holds, and

@@ -32,6 +32,7 @@ public:
 
     std::optional<LRESULT> answer(WPARAM wparam, LPARAM lparam) override;
     void announce(const std::wstring& message) override;
+    void focus_changed(const TLabel& cell) override;
     void window_destroyed() override;
 
     // The window's element; the provider keeps its own reference.

@@ -77,6 +77,8 @@ __CRT_UUID_DECL(ITableItemProvider, 0xb9734fa6, 0x771f, 0x4d78, 0x9c, 0x90, 0x25
 constexpr int uia_live_polite = 1;
 constexpr int uia_notification_action_completed = 2;
 constexpr int uia_notification_most_recent = 3;
+// UIA_AutomationFocusChangedEventId, which every header version agrees on.
+constexpr EVENTID uia_focus_changed_event = 20005;
 
 // The provider functions of UIAutomationCore.dll; a function the system lacks is null.
 struct UiaFunctions {

@@ -4,7 +4,6 @@
 #include "platform/win32/controls/form_accessible.h"
 
 #include "platform/win32/controls/form_window.h"
-#include "platform/win32/controls/win32_label.h"
 
 namespace {
 
@@ -39,9 +38,7 @@ std::vector<HWND> FormWindow::control_windows() const {
     if (hwnd_ == nullptr) return windows;
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
-        const Win32Control* control = control_of(child);
-        if (control != nullptr && dynamic_cast<const Win32Label*>(control) == nullptr)
-            windows.push_back(child);
+        if (control_of(child) != nullptr) windows.push_back(child);
     }
     return windows;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 class FormWindow;
+class TLabel;
 
 class FormAutomation {
 public:
@@ -28,6 +29,8 @@ public:
     virtual std::optional<LRESULT> answer(WPARAM wparam, LPARAM lparam) = 0;
     // Tells a listening screen reader `message`, politely.
     virtual void announce(const std::wstring& message) = 0;
+    // The keyboard's focus moved to `cell`, one of the table's, on the form window.
+    virtual void focus_changed(const TLabel& cell) = 0;
     // The window is being destroyed: clients still holding its elements get "not available".
     virtual void window_destroyed() = 0;
 };

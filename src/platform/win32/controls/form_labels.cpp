@@ -1,5 +1,5 @@
-// The labels' colours and their tooltips, which show a cut caption whole: the mouse's, and the
-// keyboard's for the focused cell.
+// The labels on the form's client area: where they stand, their painting, and their tooltips,
+// which show a cut caption whole: the mouse's, and the keyboard's for the focused cell.
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -17,7 +17,83 @@
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_label.h"
 
-// Tooltips are wanted once the mouse is over the window, not for the first frame.
+int FormWindow::label_id(const Win32Label& label) const {
+    const auto found = std::ranges::find(labels_, &label);
+    return found == labels_.end() ? 0 : static_cast<int>(found - labels_.begin()) + 1;
+}
+
+RECT FormWindow::client_rect(const FormItem& item) const {
+    const TRect bounds = item.bounds();
+    RECT rect{bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
+    OffsetRect(&rect, -scroll_.x, -scroll_.y);
+    return rect;
+}
+
+RECT FormWindow::screen_rect(const FormItem& item) const {
+    RECT rect = client_rect(item);
+    if (hwnd_ != nullptr) MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The last label made wins where two overlap, as the last static window made did.
+Win32Label* FormWindow::label_at(POINT client) const {
+    Win32Label* found = nullptr;
+    for (Win32Label* label : labels_) {
+        const RECT box = client_rect(*label);
+        if (PtInRect(&box, client)) found = label;
+    }
+    return found;
+}
+
+void FormWindow::label_changed(const Win32Label& label, TRect before) {
+    if (hwnd_ == nullptr) return;
+    RECT box{before.left, before.top, before.left + before.width, before.top + before.height};
+    OffsetRect(&box, -scroll_.x, -scroll_.y);
+    InvalidateRect(hwnd_, &box, FALSE);
+    const RECT now = client_rect(label);
+    if (!EqualRect(&now, &box)) InvalidateRect(hwnd_, &now, FALSE);
+}
+
+void FormWindow::label_moved(const Win32Label& label) {
+    if (hwnd_ == nullptr) return;
+    if (tooltip_ != nullptr) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = hwnd_;
+        tool.uId = static_cast<UINT_PTR>(label_id(label));
+        tool.rect = client_rect(label);
+        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    extent_changed();
+}
+
+void FormWindow::update_tool_rects() {
+    if (tooltip_ == nullptr) return;
+    for (const Win32Label* label : labels_) label_moved(*label);
+}
+
+// The labels' boxes, and the dialog face around them; the system controls paint themselves
+// (WS_CLIPCHILDREN).
+void FormWindow::paint() {
+    PAINTSTRUCT painting{};
+    HDC dc = BeginPaint(hwnd_, &painting);
+    if (dc == nullptr) return;
+    const bool framed = current_cell_ != nullptr && GetFocus() == hwnd_;
+    const int saved = SaveDC(dc);
+    for (const Win32Label* label : labels_) {
+        const RECT box = client_rect(*label);
+        RECT shown{};
+        if (!IntersectRect(&shown, &box, &painting.rcPaint)) continue;
+        label->paint(dc, box, framed && label == current_cell_);
+        ExcludeClipRect(dc, box.left, box.top, box.right, box.bottom);
+    }
+    FillRect(dc, &painting.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(dc, saved);
+    EndPaint(hwnd_, &painting);
+}
+
+// Tooltips are wanted once the mouse is over the window, not for the first frame: a tool of
+// its rectangle on the window for each label.
 void FormWindow::create_tooltips() {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
@@ -27,41 +103,22 @@ void FormWindow::create_tooltips() {
                         CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance(), nullptr);
     // Without tooltips a cut number still shows in its cell; they are not asked for again.
     if (tooltip_ == nullptr) return;
-    for (Win32Control* control : controls_) {
-        if (dynamic_cast<Win32Label*>(control) == nullptr) continue;
+    for (const Win32Label* label : labels_) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = hwnd_;
-        if (control->handle() == nullptr) continue;
-        tool.uId = reinterpret_cast<UINT_PTR>(control->handle());
+        tool.uId = static_cast<UINT_PTR>(label_id(*label));
+        tool.rect = client_rect(*label);
         tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
-// Every label is opaque: its own colour (white, lime) with black text, or the window's.
-LRESULT FormWindow::color_label(HDC dc, HWND label) {
-    const auto* control = dynamic_cast<Win32Label*>(control_of(label));
-    const std::optional<TColor> color = control != nullptr ? control->Color() : std::nullopt;
-    if (!color) {
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    const COLORREF background = RGB(color->red, color->green, color->blue);
-    auto brush = std::ranges::find(brushes_, background, &std::pair<COLORREF, HBRUSH>::first);
-    if (brush == brushes_.end()) {
-        brush = brushes_.insert(brushes_.end(), {background, CreateSolidBrush(background)});
-    }
-    SetTextColor(dc, control->text_color());
-    SetBkColor(dc, background);
-    return reinterpret_cast<LRESULT>(brush->second);
-}
-
 // Only a caption cut by its box has a tooltip: the whole caption.
 void FormWindow::on_tooltip_text(NMTTDISPINFOW& info) {
-    const auto* label = dynamic_cast<Win32Label*>(control_of(pointer_in<HWND>(info.hdr.idFrom)));
+    const UINT_PTR id = info.hdr.idFrom;
+    const Win32Label* label = id >= 1 && id <= labels_.size() ? labels_[id - 1] : nullptr;
     info.szText[0] = L'\0';
     info.lpszText = info.szText;
     if (label == nullptr || !label->cut()) return;
@@ -103,10 +160,10 @@ POINT below(const RECT& cell, SIZE tip) {
 
 // A tracked tool of a tooltip of its own, so that the mouse's tooltips, shown and hidden as the
 // pointer goes, never take it away.
-void FormWindow::focus_moved(HWND focused) {
+void FormWindow::focus_moved(const FormItem* focused) {
     if (hwnd_ == nullptr) return;
     const std::optional<std::string> whole =
-        ::focus_tooltip(table_, dynamic_cast<const TControl*>(control_of(focused)));
+        ::focus_tooltip(table_, dynamic_cast<const TControl*>(focused));
     TTTOOLINFOW tool = focus_tool(hwnd_);
     if (!whole) {
         if (focus_tooltip_ != nullptr)
@@ -129,8 +186,7 @@ void FormWindow::focus_moved(HWND focused) {
     }
     if (focus_tooltip_ == nullptr) return;
     SendMessageW(focus_tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    RECT cell{};
-    GetWindowRect(focused, &cell);
+    const RECT cell = screen_rect(*focused);
     SendMessageW(focus_tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(cell.left, cell.bottom));
     SendMessageW(focus_tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     // Shown, it has its size, and the place follows from it. Where the window stands against

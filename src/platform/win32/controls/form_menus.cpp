@@ -11,21 +11,37 @@
 #include "platform/win32/controls/form_window_parts.h"
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_edit.h"
+#include "platform/win32/controls/win32_label.h"
 
-void FormWindow::set_popup_menu(Win32Control& control, TPopupMenu& menu) {
+void FormWindow::set_popup_menu(FormItem& control, TPopupMenu& menu) {
     popup_menus_.emplace_back(&control, &menu);
 }
 
-void FormWindow::show_popup_menu(HWND control, POINT at) {
-    const auto found = std::ranges::find_if(
-        popup_menus_, [control](const auto& entry) { return entry.first->handle() == control; });
+// A system control's own, or the window's: the label under the mouse, or, from the keyboard
+// (no place), the current cell.
+void FormWindow::on_context_menu(HWND from, POINT at) {
+    FormItem* item = nullptr;
+    if (from != hwnd_) {
+        item = control_of(from);
+    } else if (at.x == -1 && at.y == -1) {
+        item = focused_item();
+    } else {
+        POINT client = at;
+        ScreenToClient(hwnd_, &client);
+        item = label_at(client);
+    }
+    if (item != nullptr) show_popup_menu(*item, at);
+}
+
+void FormWindow::show_popup_menu(FormItem& control, POINT at) {
+    const auto found =
+        std::ranges::find(popup_menus_, &control, &std::pair<FormItem*, TPopupMenu*>::first);
     if (found == popup_menus_.end()) return;
     TPopupMenu& menu = *found->second;
     const bool from_keyboard = at.x == -1 && at.y == -1;
     if (from_keyboard) {
         // At the control's bottom left, below it.
-        RECT bounds{};
-        GetWindowRect(control, &bounds);
+        const RECT bounds = screen_rect(control);
         at = {bounds.left, bounds.bottom};
     }
     HMENU shown = CreatePopupMenu();
@@ -44,7 +60,7 @@ void FormWindow::show_popup_menu(HWND control, POINT at) {
     DestroyMenu(shown);
     if (chosen <= 0) return;
     TMenuItem* item = menu.Items()[static_cast<std::size_t>(chosen - 1)].get();
-    menu.PopupComponent = dynamic_cast<TControl*>(control_of(control));
+    menu.PopupComponent = dynamic_cast<TControl*>(&control);
     call_handler([item] { item->OnClick(item); });
     menu.PopupComponent = nullptr;
 }
@@ -65,13 +81,13 @@ bool FormWindow::context_menu_key(const MSG& message) {
     }
     if (!down || !menu_key) return false;
     context_key_down_ = true;
-    HWND focus = GetFocus();
-    Win32Control* focused = control_of(focus);
-    if (dynamic_cast<Win32Edit*>(focused) != nullptr) {
+    FormItem* focused = focused_item();
+    if (const auto* edit = dynamic_cast<Win32Edit*>(focused)) {
+        HWND focus = edit->handle();
         PostMessageW(focus, WM_KEYDOWN, VK_DOWN, 0);
         SendMessageW(focus, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), MAKELPARAM(-1, -1));
     } else if (focused != nullptr) {
-        show_popup_menu(focus, {-1, -1});
+        show_popup_menu(*focused, {-1, -1});
     }
     return true;
 }

@@ -7,8 +7,8 @@
 #include "platform/core/control_measures.h"
 #include "platform/core/t_form.h"
 #include "platform/win32/controls/dpi.h"
+#include "platform/win32/controls/form_item.h"
 #include "platform/win32/controls/form_window.h"
-#include "platform/win32/controls/win32_control.h"
 
 namespace {
 
@@ -54,12 +54,14 @@ void FormWindow::make_fonts(int dpi) {
 void FormWindow::rescale(int dpi) {
     make_fonts(dpi);
     rescaling_ = true;
-    for (Win32Control* control : controls_) {
+    for (FormItem* control : items_) {
         control->reposition();
         control->fonts_changed();
     }
     rescaling_ = false;
     update_scroll_bars();
+    // The labels are drawn anew at their new places.
+    if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 SIZE FormWindow::text_size(const std::wstring& text, bool bold) const {

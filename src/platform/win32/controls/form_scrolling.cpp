@@ -7,9 +7,9 @@
 
 #include "platform/core/scroll_into_view.h"
 #include "platform/win32/controls/dpi.h"
+#include "platform/win32/controls/form_item.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/wide_text.h"
-#include "platform/win32/controls/win32_control.h"
 
 int FormWindow::wheel_pixels(int delta, int line_height, int& remainder) {
     // A notch (WHEEL_DELTA) is three lines; upwards (positive) scrolls towards the top.
@@ -26,7 +26,7 @@ void FormWindow::extent_changed() {
 // all together.
 void FormWindow::update_scroll_bars() {
     SIZE extent{0, 0};
-    for (const Win32Control* control : controls_) {
+    for (const FormItem* control : items_) {
         const TRect bounds = control->bounds();
         extent.cx = std::max(extent.cx, static_cast<LONG>(bounds.left + bounds.width));
         extent.cy = std::max(extent.cy, static_cast<LONG>(bounds.top + bounds.height));
@@ -61,8 +61,9 @@ void FormWindow::scroll_to(POINT position) {
                    SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
     SetScrollPos(hwnd_, SB_HORZ, static_cast<int>(position.x), TRUE);
     SetScrollPos(hwnd_, SB_VERT, static_cast<int>(position.y), TRUE);
-    // The keyboard's tooltip moves with its cell.
-    if (focus_tooltip_ != nullptr) focus_moved(GetFocus());
+    // The labels' tooltips follow them, and the keyboard's its cell.
+    update_tool_rects();
+    if (focus_tooltip_ != nullptr) focus_moved(focused_item());
 }
 
 void FormWindow::on_scroll(int bar, WORD request) {
@@ -103,13 +104,11 @@ void FormWindow::on_scroll(int bar, WORD request) {
 
 // A control that takes the focus while partly hidden scrolls fully into view, by the platform
 // core's rule; the client area excludes the scroll bars.
-void FormWindow::scroll_into_view(HWND control) {
-    const Win32Control* focused = control_of(control);
-    if (focused == nullptr) return;
+void FormWindow::scroll_into_view(const FormItem& focused) {
     RECT client{};
     GetClientRect(hwnd_, &client);
     const ScrollPosition to = scrolled_into_view(
         {static_cast<int>(scroll_.x), static_cast<int>(scroll_.y)}, static_cast<int>(client.right),
-        static_cast<int>(client.bottom), focused->bounds());
+        static_cast<int>(client.bottom), focused.bounds());
     scroll_to({to.x, to.y});
 }

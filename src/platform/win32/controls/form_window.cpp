@@ -1,5 +1,5 @@
 // The form's window itself: made and destroyed, its messages, frame, tab order and activation.
-// Its fonts and scaling, scrolling, labels (colours and tooltips), menus and keys have files of
+// Its fonts and scaling, scrolling, labels (painting and tooltips), menus and keys have files of
 // their own (form_scaling.cpp, form_scrolling.cpp, form_labels.cpp, form_menus.cpp,
 // form_keys.cpp); TForm's members on it are in t_form.cpp.
 
@@ -94,6 +94,7 @@ void FormWindow::destroyed() {
     tooltip_ = nullptr;
     focus_tooltip_ = nullptr;
     last_focus_ = nullptr;
+    current_cell_ = nullptr;
     for (Win32Control* control : controls_) control->destroyed();
 }
 
@@ -106,7 +107,6 @@ FormWindow::~FormWindow() {
     DeleteDC(measure_dc_);
     DeleteObject(font_);
     DeleteObject(bold_font_);
-    for (const auto& [color, brush] : brushes_) DeleteObject(brush);
 }
 
 // Every message goes through here: nothing thrown may cross the system's message loop.
@@ -126,12 +126,13 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             const WORD notification = HIWORD(wparam);
             if (auto* button = dynamic_cast<Win32Button*>(control_of(control))) {
                 if (notification == BN_CLICKED) button->click();
-                if (notification == BN_SETFOCUS) scroll_into_view(control);
+                if (notification == BN_SETFOCUS) scroll_into_view(*button);
                 // Focused by a click as by Tab, the button is the default one: the dialog keys
                 // then click it on Enter, and it is drawn with the default frame.
                 if (notification == BN_SETFOCUS || notification == BN_KILLFOCUS) mark_default();
-            } else if (control_of(control) != nullptr && notification == EN_SETFOCUS) {
-                scroll_into_view(control);
+            } else if (const Win32Control* edit = control_of(control);
+                       edit != nullptr && notification == EN_SETFOCUS) {
+                scroll_into_view(*edit);
             }
             // Enter and Escape in an entry arrive as IDOK and IDCANCEL: no default or cancel
             // button, so nothing happens.
@@ -143,10 +144,14 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             if (button == nullptr) return 0;
             return MAKELRESULT(GetDlgCtrlID(button->handle()), DC_HASDEFID);
         }
-        case WM_CTLCOLORSTATIC:
-            return color_label(pointer_in<HDC>(wparam), pointer_in<HWND>(lparam));
+        case WM_ERASEBKGND:
+            // WM_PAINT fills what the labels leave, so that no label flickers.
+            return 1;
+        case WM_PAINT:
+            paint();
+            return 0;
         case WM_CONTEXTMENU:
-            show_popup_menu(pointer_in<HWND>(wparam),
+            on_context_menu(pointer_in<HWND>(wparam),
                             POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
             return 0;
         case WM_NOTIFY: {
@@ -161,14 +166,15 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0) return 0;
             break;
         case WM_SETFOCUS:
-            if (last_focus_ != nullptr && IsWindow(last_focus_)) SetFocus(last_focus_);
+        case WM_KILLFOCUS:
+            on_focus(message == WM_SETFOCUS, pointer_in<HWND>(wparam));
             return 0;
         case WM_SIZE:
             if (loaded_) update_scroll_bars();
             break;
         case WM_MOVE:
             // The keyboard's tooltip stays with its cell.
-            if (focus_tooltip_ != nullptr) focus_moved(GetFocus());
+            if (focus_tooltip_ != nullptr) focus_moved(focused_item());
             break;
         case WM_HSCROLL:
             on_scroll(SB_HORZ, LOWORD(wparam));
@@ -228,6 +234,16 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
+void FormWindow::keep(Win32Control* control) {
+    items_.push_back(control);
+    controls_.push_back(control);
+}
+
+void FormWindow::keep(Win32Label* label) {
+    items_.push_back(label);
+    labels_.push_back(label);
+}
+
 Win32Control* FormWindow::control_of(HWND hwnd) const {
     if (hwnd == nullptr) return nullptr;
     // Only among the controls made: a lookup makes none.
@@ -267,34 +283,14 @@ void FormWindow::loaded() {
     keep_on_screen();
 }
 
-// The order of the child windows is both the dialog keys' tab order and what screen readers
-// take an entry's name from: the static text just before it. So the controls that take the
-// focus come first, in tab order, each entry after the label that reads as its name; the rest
-// follow in creation order.
+// The order of the child windows is the dialog keys' tab order: those that take the focus
+// come first, in tab order; the rest follow in creation order.
 void FormWindow::order_controls() {
-    std::vector<Win32Control*> order;
-    for (const auto& [tab_order, control] : tab_order_) {
-        if (dynamic_cast<Win32Edit*>(control) != nullptr && !control->accessible_name().empty()) {
-            const std::wstring& name = control->accessible_name();
-            for (Win32Control* candidate : controls_) {
-                const auto* label = dynamic_cast<Win32Label*>(candidate);
-                if (label == nullptr || std::ranges::find(order, candidate) != order.end())
-                    continue;
-                const std::wstring caption = label->wide_caption();
-                if (caption == name || caption == name + L":") {
-                    order.push_back(candidate);
-                    break;
-                }
-            }
-        }
-        order.push_back(control);
-    }
-    // Made in this order, they stand in it; one made earlier moves to its place. The others
-    // follow in creation order.
     HWND after = HWND_TOP;
-    for (Win32Control* control : order) {
+    for (const auto& [tab_order, control] : tab_order_) {
         HWND hwnd = control->create();
         if (hwnd == nullptr) continue;
+        // Made in this order, they stand in it; one made earlier moves to its place.
         const HWND now_after =
             after == HWND_TOP ? GetWindow(hwnd_, GW_CHILD) : GetWindow(after, GW_HWNDNEXT);
         if (now_after != hwnd) {
@@ -340,8 +336,9 @@ POINT FormWindow::kept_on_screen(POINT place, SIZE size, RECT work_area) {
 // tabbed to; every later one returns to the control that had the focus.
 void FormWindow::on_activate(WPARAM wparam) {
     if (LOWORD(wparam) == WA_INACTIVE) {
+        // The window itself while the keyboard is on a cell.
         HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(hwnd_, focus)) last_focus_ = focus;
+        if (focus != nullptr && (focus == hwnd_ || IsChild(hwnd_, focus))) last_focus_ = focus;
         return;
     }
     if (HIWORD(wparam) != 0) return;  // minimized

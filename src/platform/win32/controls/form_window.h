@@ -1,10 +1,12 @@
 #pragma once
 
-// TForm's window on Windows: an ordinary resizable top-level window whose system controls sit
-// at fixed places on its client area and scroll together, with the window's own scroll bars,
-// when the client area is smaller than their extent. The window font is "MS Sans Serif" at
-// 11 pixels per 96 dpi; Loaded() rescales the places once by the font's measured line height,
-// and again when the window moves to a screen of another density.
+// TForm's window on Windows: an ordinary resizable top-level window whose controls sit at fixed
+// places on its client area and scroll together, with the window's own scroll bars, when the
+// client area is smaller than their extent. The entries and the button are system controls,
+// child windows; the labels have no window: the form paints them (Win32Label), gives each a
+// tooltip tool of its own rectangle, and finds the one under a right click. The window font is "MS
+// Sans Serif" at 11 pixels per 96 dpi; Loaded() rescales the places once by the font's measured
+// line height, and again when the window moves to a screen of another density.
 //
 // Keys work as in a dialog box (IsDialogMessage): Tab and Shift+Tab follow the tab order and
 // wrap, an entry reached by Tab selects its text, Enter and Space click a focused button, and
@@ -17,7 +19,9 @@
 // the platform core's rules (table_navigation.h): F6 moves the focus to a cell, the arrow keys,
 // Home and End (with Ctrl, of the whole table) move it from cell to cell, F6 or Escape take it
 // back to the control it came from, and Tab and Shift+Tab go on from that control. The focused
-// cell shows a frame (Win32Label), and its cut number whole in a tooltip just below it.
+// cell is the form's: the form window itself holds the keyboard focus while a cell is current,
+// and paints the cell's frame; the cell's cut number shows whole in a tooltip just below it,
+// and UI Automation and MSAA clients hear the focus move from cell to cell.
 //
 // The window and its controls are made once, when the form is loaded; a failure is kept, never
 // retried, and the application reports it. When the window is destroyed its handles and its
@@ -30,7 +34,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,7 @@
 
 class FormAccessible;
 class FormAutomation;
+class FormItem;
 class TPopupMenu;
 class Win32Control;
 class Win32Label;
@@ -60,11 +64,22 @@ public:
     // The keyboard's tooltip, which shows the focused cell's cut number whole just below it,
     // once made (when such a cell first takes the focus), or none. Its one tool is tracked.
     HWND focus_tooltip() const { return focus_tooltip_; }
-    // The focus came to `focused` (a control of the form's, another window or none): the
+    // The focus came to `focused` (a control of the form's, or none for another window): the
     // keyboard's tooltip shows what focus_tooltip.h says of it, or hides.
-    void focus_moved(HWND focused);
+    void focus_moved(const FormItem* focused);
     // The cell the keyboard is on while it is in the table, or none.
     Win32Label* focused_label() const;
+    // The control with the keyboard focus: the current cell while the form window itself has
+    // it, else the system control that has it, or none.
+    FormItem* focused_item() const;
+    int label_id(const Win32Label& label) const;
+    // Where a control stands on the client area, as scrolled, and on the screen.
+    RECT client_rect(const FormItem& item) const;
+    RECT screen_rect(const FormItem& item) const;
+    // A label shows otherwise in its box, or stood at `before` until now.
+    void label_changed(const Win32Label& label, TRect before);
+    // A label's place changed, or the form's scale: its tooltip follows.
+    void label_moved(const Win32Label& label);
     // The system's error code for the first window or control that could not be made, if any.
     std::optional<DWORD> creation_error() const { return creation_error_; }
     // Keeps the first failure to make a window: the system's error code.
@@ -76,8 +91,7 @@ public:
     Control* add() {
         auto control = std::make_unique<Control>(*this);
         Control* added = control.get();
-        controls_.push_back(added);
-        if constexpr (std::is_same_v<Control, Win32Label>) labels_.push_back(added);
+        keep(added);
         owned_.push_back(std::move(control));
         return added;
     }
@@ -85,7 +99,7 @@ public:
     void set_caption(std::wstring caption);
     void set_frame(TRect frame);
     void set_tab_order(Win32Control& control, int tab_order);
-    void set_popup_menu(Win32Control& control, TPopupMenu& menu);
+    void set_popup_menu(FormItem& control, TPopupMenu& menu);
     void loaded();
     void set_table_layout(TableLayout table) { table_ = std::move(table); }
     const TableLayout& table_layout() const { return table_; }
@@ -134,6 +148,9 @@ private:
                                         LPARAM lparam) noexcept;
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     Win32Control* control_of(HWND hwnd) const;
+    void keep(Win32Control* control);
+    void keep(Win32Label* label);
+    Win32Label* label_at(POINT client) const;
 
     void create();
     void destroyed();
@@ -145,10 +162,14 @@ private:
     void move_on_screen(RECT frame);
     void update_scroll_bars();
     void scroll_to(POINT position);
-    void scroll_into_view(HWND control);
+    void scroll_into_view(const FormItem& control);
     void on_scroll(int bar, WORD request);
-    LRESULT color_label(HDC dc, HWND label);
-    void show_popup_menu(HWND control, POINT at);
+    void paint();
+    void on_focus(bool gained, HWND other);
+    void cell_focused();
+    void update_tool_rects();
+    void on_context_menu(HWND from, POINT at);
+    void show_popup_menu(FormItem& control, POINT at);
     void on_tooltip_text(NMTTDISPINFOW& info);
     bool context_menu_key(const MSG& message);
     void on_activate(WPARAM wparam);
@@ -183,12 +204,13 @@ private:
     SIZE extent_{0, 0};
     std::wstring caption_;
     TRect frame_;
-    std::vector<Win32Control*> controls_;  // in creation order
+    std::vector<FormItem*> items_;         // in creation order
+    std::vector<Win32Control*> controls_;  // those with a window, in creation order
     std::vector<Win32Label*> labels_;      // in creation order
+    Win32Label* current_cell_ = nullptr;   // the keyboard's, while it is in the table
     std::vector<std::unique_ptr<TControl>> owned_;
     std::vector<std::pair<int, Win32Control*>> tab_order_;
-    std::vector<std::pair<Win32Control*, TPopupMenu*>> popup_menus_;
-    std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
+    std::vector<std::pair<FormItem*, TPopupMenu*>> popup_menus_;
     std::wstring tooltip_text_;
     TableLayout table_;
     TableKeyboard table_keys_{table_};

@@ -37,7 +37,7 @@ void TForm::SetTabOrder(TControl& control, int tab_order) {
 }
 
 void TForm::SetPopupMenu(TControl& control, TPopupMenu& menu) {
-    window_->set_popup_menu(dynamic_cast<Win32Control&>(control), menu);
+    window_->set_popup_menu(dynamic_cast<FormItem&>(control), menu);
 }
 
 void TForm::Loaded() {

@@ -5,7 +5,7 @@
 #include "platform/win32/controls/wide_text.h"
 
 Win32Button::Win32Button(FormWindow& form)
-    : Win32ControlOf(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {}
+    : ItemOf(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {}
 
 std::string Win32Button::Caption() const {
     return narrow(window_text());

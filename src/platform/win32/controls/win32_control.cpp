@@ -1,38 +1,28 @@
 #include "platform/win32/controls/win32_control.h"
 
-#include <cmath>
-
 #include "platform/win32/controls/form_window.h"
-
-namespace {
-
-int rounded(double value) {
-    return static_cast<int>(std::lround(value));
-}
-
-}  // namespace
 
 Win32Control::Win32Control(FormWindow& form, const wchar_t* window_class, DWORD style,
                            DWORD ex_style)
-    : form_(form),
+    : FormItem(form),
       window_class_(window_class),
       style_(WS_CHILD | WS_VISIBLE | style),
       ex_style_(ex_style),
       id_(form.next_control_id()) {}
 
 HWND Win32Control::create() {
-    if (creation_tried_ || form_.handle() == nullptr) return hwnd_;
+    if (creation_tried_ || form().handle() == nullptr) return hwnd_;
     creation_tried_ = true;
     const TRect shown = bounds();
-    const POINT origin = form_.scroll_position();
+    const POINT origin = form().scroll_position();
     hwnd_ = CreateWindowExW(ex_style_, window_class_, text_.c_str(), style_, shown.left - origin.x,
-                            shown.top - origin.y, shown.width, shown.height, form_.handle(),
+                            shown.top - origin.y, shown.width, shown.height, form().handle(),
                             // A child window's menu handle is its identifier.
                             // NOLINTNEXTLINE(performance-no-int-to-ptr)
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                             GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr) {
-        form_.creation_failed(GetLastError());
+        form().creation_failed(GetLastError());
         return nullptr;
     }
     send_font(false);
@@ -40,30 +30,18 @@ HWND Win32Control::create() {
     return hwnd_;
 }
 
-TRect Win32Control::bounds() const {
-    const double scale = form_.scale();
-    const int left = rounded(left_ * scale);
-    const int top = rounded(top_ * scale);
-    return {left, top, rounded(right_ * scale) - left, rounded(bottom_ * scale) - top};
-}
-
-void Win32Control::set_bounds(TRect bounds) {
-    const double scale = form_.scale();
-    left_ = bounds.left / scale;
-    top_ = bounds.top / scale;
-    right_ = (bounds.left + bounds.width) / scale;
-    bottom_ = (bounds.top + bounds.height) / scale;
+void Win32Control::moved(TRect /*before*/) {
     reposition();
 }
 
 void Win32Control::reposition() {
     if (hwnd_ != nullptr) {
         const TRect shown = bounds();
-        const POINT origin = form_.scroll_position();
+        const POINT origin = form().scroll_position();
         SetWindowPos(hwnd_, nullptr, shown.left - origin.x, shown.top - origin.y, shown.width,
                      shown.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    form_.extent_changed();
+    form().extent_changed();
 }
 
 std::wstring Win32Control::window_text() const {
@@ -78,15 +56,6 @@ std::wstring Win32Control::window_text() const {
 void Win32Control::set_window_text(std::wstring text) {
     text_ = std::move(text);
     if (hwnd_ != nullptr) SetWindowTextW(hwnd_, text_.c_str());
-}
-
-void Win32Control::change_style(DWORD mask, DWORD bits) {
-    style_ = (style_ & ~mask) | bits;
-    if (hwnd_ == nullptr) return;
-    const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-    SetWindowLongPtrW(hwnd_, GWL_STYLE,
-                      (style & ~static_cast<LONG_PTR>(mask)) | static_cast<LONG_PTR>(bits));
-    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Win32Control::send_font(bool redraw) {

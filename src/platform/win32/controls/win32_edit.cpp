@@ -12,7 +12,7 @@
 #include "platform/win32/controls/wide_text.h"
 
 Win32Edit::Win32Edit(FormWindow& form)
-    : Win32ControlOf(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
+    : ItemOf(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
 
 void Win32Edit::made() {
     // No limit of the program's own: the control's maximum.

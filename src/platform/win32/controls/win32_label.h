@@ -1,23 +1,25 @@
 #pragma once
 
-// TLabel on the system's static text control: one line, top-aligned, never read for "&"
-// prefixes. The form paints its background (WM_CTLCOLORSTATIC) and shows a cut caption whole in
-// a tooltip. Its text is the program's alone: the caption is the text it set, and a WM_SETTEXT
-// that is not SetCaption's is refused, so that no other program can change what it shows or
-// what SUM reads back.
+// TLabel drawn by its form, with no window of its own: an opaque box in its colour, its caption
+// on one line at the top, aligned as it says, cut by the box, never read for "&" prefixes, as
+// the system's static text control draws it; a window each would cost the start most of its
+// time. The form paints the labels in its WM_PAINT, shows a cut caption whole in a tooltip, and
+// gives a cell of the table the keyboard (form_window.h). No message reaches a label, so its
+// text is the program's alone: what it shows is what SUM reads back.
 
 #include <optional>
+#include <string>
 
-#include "platform/win32/controls/win32_control.h"
+#include "platform/win32/controls/form_item.h"
 
-class Win32Label : public Win32ControlOf<TLabel> {
+class Win32Label : public ItemOf<TLabel, FormItem> {
 public:
     explicit Win32Label(FormWindow& form);
 
     // Keeps the box the caption needs while AutoSize is on.
     void SetBounds(int left, int top, int width, int height) override;
 
-    std::string Caption() const override;
+    std::string Caption() const override { return narrow(caption_); }
     void SetCaption(std::string_view caption) override;
     std::optional<TColor> Color() const override { return color_; }
     void SetColor(TColor color) override;
@@ -33,29 +35,31 @@ public:
         description_ = description;
     }
 
+    void reposition() override;
     void fonts_changed() override;
     bool bold() const { return bold_; }
     // The caption is wider than the box: the tooltip shows it whole.
     bool cut() const;
-    const std::wstring& wide_caption() const { return set_text(); }
+    const std::wstring& wide_caption() const { return caption_; }
     // The colour its text is drawn in, and its focus frame: black on a coloured label (white,
     // lime), whatever the colour scheme, else the scheme's window text.
     COLORREF text_color() const;
+    // Draws the label on `dc` in `box` (its place on the client area), with the keyboard's
+    // frame when `framed`.
+    void paint(HDC dc, const RECT& box, bool framed) const;
 
 protected:
-    HFONT control_font() const override;
-    void made() override;
+    void moved(TRect before) override;
 
 private:
     void adjust_bounds();
-    static LRESULT CALLBACK subclass_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                          UINT_PTR id, DWORD_PTR data) noexcept;
-    void draw_focus_frame() const;
+    void repaint() const;
 
+    std::wstring caption_;
     std::optional<TColor> color_;
+    TAlignment alignment_ = TAlignment::taLeftJustify;
     std::string description_;
     bool bold_ = false;
     bool auto_size_ = false;
     bool selected_ = false;
-    bool setting_text_ = false;  // SetCaption's own WM_SETTEXT is under way
 };

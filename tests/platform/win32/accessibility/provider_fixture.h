@@ -15,6 +15,7 @@
 #include "platform/win32/accessibility/form_provider.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/win32_control.h"
+#include "platform/win32/controls/win32_label.h"
 
 using Microsoft::WRL::ComPtr;
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ struct Sheet {
         for (const char* name : {"STR", "DEX"}) attributes.push_back(label(name, 10));
         races.push_back(label("Elf", 30));
         races.push_back(label("Half-elf", 50));
-        dynamic_cast<Win32Control*>(races[1])->set_accessible_name(L"Half elf");
+        dynamic_cast<Win32Label*>(races[1])->set_accessible_name(L"Half elf");
         TableLayout table;
         table.row_headers = races;
         for (TLabel* attribute : attributes) table.column_headers.push_back({attribute, {}});
@@ -134,10 +135,40 @@ inline HWND handle_of(const TControl* control) {
     return dynamic_cast<const Win32Control*>(control)->handle();
 }
 
+// Where a label is drawn on the screen: its place on the client area, as scrolled.
 inline RECT window_rect(const TLabel* label) {
-    RECT rect{};
-    GetWindowRect(handle_of(label), &rect);
-    return rect;
+    const FormWindow& form = dynamic_cast<const Win32Label*>(label)->form();
+    const TRect bounds = label->BoundsRect();
+    POINT corners[2] = {
+        {bounds.left - form.scroll_position().x, bounds.top - form.scroll_position().y},
+        {bounds.left + bounds.width - form.scroll_position().x,
+         bounds.top + bounds.height - form.scroll_position().y}};
+    MapWindowPoints(form.handle(), nullptr, corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// The keyboard is on `label`: the form window has it, with the label its current cell.
+inline bool keyboard_on(const Sheet& sheet, const TLabel* label) {
+    return GetFocus() == sheet.form.Window().handle() &&
+           sheet.form.Window().focused_label() == label;
+}
+
+// A key as the message loop hands it to the form.
+inline bool press(Sheet& sheet, WPARAM key) {
+    MSG down{GetFocus(), WM_KEYDOWN, key, 0, 0, {0, 0}};
+    return sheet.form.Window().pre_translate(down);
+}
+
+// The keyboard brought to a cell as a user brings it: F6 from the entry, then the arrows.
+inline void focus_cell(Sheet& sheet, std::size_t row, std::size_t column) {
+    if (sheet.form.Window().focused_label() == nullptr) {
+        SetFocus(handle_of(sheet.entry));
+        press(sheet, VK_F6);
+    }
+    for (std::size_t i = 0; i < sheet.cells.size(); ++i) press(sheet, VK_UP);
+    press(sheet, VK_HOME);
+    for (std::size_t i = 0; i < row; ++i) press(sheet, VK_DOWN);
+    for (std::size_t i = 0; i < column; ++i) press(sheet, VK_RIGHT);
 }
 
 // Shown and active, with the focus on its entry, as the keys find it.

@@ -113,7 +113,7 @@ struct ReferenceCase {
     std::size_t hands;  // how many interfaces it hands out
 };
 
-std::vector<ReferenceCase> reference_cases(const Sheet& sheet) {
+std::vector<ReferenceCase> reference_cases(Sheet& sheet) {
     const RECT cell_place = window_rect(sheet.cells[1][0]);
     using Fragment = IRawElementProviderFragment;
     using Simple = IRawElementProviderSimple;
@@ -122,9 +122,9 @@ std::vector<ReferenceCase> reference_cases(const Sheet& sheet) {
             (held.*element)->GetPatternProvider(id, out);
         });
     };
-    const auto focus_on = [](HWND focused) {
-        return one<Fragment>([focused](const Held& held, Fragment** out) {
-            SetFocus(focused);
+    const auto focus_on = [](std::function<void()> focus) {
+        return one<Fragment>([focus](const Held& held, Fragment** out) {
+            focus();
             ComPtr<IRawElementProviderFragmentRoot> root;
             if (SUCCEEDED(held.root.As(&root))) root->GetFocus(out);
         });
@@ -139,8 +139,8 @@ std::vector<ReferenceCase> reference_cases(const Sheet& sheet) {
         {"ElementProviderFromPoint on a cell",
          from_point(cell_place.left + 1.0, cell_place.top + 1.0), 1},
         {"ElementProviderFromPoint on nothing", from_point(-5000.0, -5000.0), 0},
-        {"GetFocus on the entry", focus_on(handle_of(sheet.entry)), 0},
-        {"GetFocus on a cell", focus_on(handle_of(sheet.cells[1][2])), 1},
+        {"GetFocus on the entry", focus_on([&sheet] { SetFocus(handle_of(sheet.entry)); }), 0},
+        {"GetFocus on a cell", focus_on([&sheet] { focus_cell(sheet, 1, 2); }), 1},
         {"the root's QueryInterface",
          one<IRawElementProviderFragmentRoot>(
              [](const Held& held, IRawElementProviderFragmentRoot** out) {

@@ -17,6 +17,7 @@
 #include "platform/win32/controls/dpi.h"
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/wide_text.h"
+#include "platform/win32/controls/win32_control.h"
 #include "platform/win32/controls/win32_label.h"
 
 namespace {
@@ -73,16 +74,13 @@ TEST(Win32Edit, TakesTheControlsOwnMaximumAndHidesItsSelection) {
     EXPECT_NE(style & ES_AUTOHSCROLL, 0);
 }
 
-TEST(Win32Label, IsOneLineTopAlignedAndCutOnlyWhenTooNarrow) {
+TEST(Win32Label, IsCutOnlyWhenTooNarrowAndSizedToItsText) {
     TForm form;
     TLabel* label = form.NewLabel();
     auto* win32_label = dynamic_cast<Win32Label*>(label);
     label->SetBounds(0, 0, 30, 13);
     label->SetAlignment(TAlignment::taRightJustify);
     form.Loaded();
-    const LONG_PTR style = GetWindowLongPtrW(win32_label->handle(), GWL_STYLE);
-    EXPECT_EQ(style & SS_TYPEMASK, SS_RIGHT);
-    EXPECT_NE(style & SS_NOPREFIX, 0);
     label->SetCaption("10");
     EXPECT_FALSE(win32_label->cut());
     label->SetCaption("-2147483648");
@@ -136,7 +134,7 @@ void drop_quit() {
 TEST(FormWindow, ForgetsItsHandlesOnceDestroyed) {
     TForm form;
     auto* edit = dynamic_cast<Win32Control*>(form.NewEdit());
-    auto* label = dynamic_cast<Win32Control*>(form.NewLabel());
+    form.NewLabel()->SetBounds(0, 0, 30, 13);
     form.Loaded();
     FormWindow& window = form.Window();
     HWND hwnd = window.handle();
@@ -155,7 +153,6 @@ TEST(FormWindow, ForgetsItsHandlesOnceDestroyed) {
     EXPECT_EQ(window.handle(), nullptr);
     EXPECT_EQ(window.tooltip(), nullptr);
     EXPECT_EQ(edit->handle(), nullptr);
-    EXPECT_EQ(label->handle(), nullptr);
     // Changes after that reach no window, and make none.
     form.SetCaption("after");
     dynamic_cast<TEdit*>(edit)->SetText("2");

@@ -1,5 +1,6 @@
-// The form's context menu as the system shows it, read in process while it is open: an item's
-// shortcut stands after a tab, in the menu's column of shortcuts.
+// The form's context menu as the system shows it, read in process while it is open: a right
+// click on a label (drawn by the form, found by where the click is) opens its menu, a click
+// beside it none; an item's shortcut stands after a tab, in the menu's column of shortcuts.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -10,7 +11,6 @@
 #include "platform/core/t_form.h"
 #include "platform/core/t_menus.h"
 #include "platform/win32/controls/form_window.h"
-#include "platform/win32/controls/win32_control.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void CALLBACK read_open_menu(HWND /*hwnd*/, UINT /*message*/, UINT_PTR timer, DW
     EndMenu();
 }
 
-TEST(FormMenus, ShowsAShortcutInTheShortcutColumn) {
+TEST(FormMenus, ARightClickOnALabelShowsItsMenuWithTheShortcutInItsColumn) {
     TForm form;
     TLabel* label = form.NewLabel();
     label->SetBounds(10, 10, 40, 13);
@@ -42,13 +42,26 @@ TEST(FormMenus, ShowsAShortcutInTheShortcutColumn) {
     form.Loaded();
     HWND window = form.Window().handle();
     ShowWindow(window, SW_SHOWNORMAL);
-    shown_items.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, read_open_menu);
-    SendMessageW(window, WM_CONTEXTMENU,
-                 reinterpret_cast<WPARAM>(dynamic_cast<Win32Control*>(label)->handle()),
-                 MAKELPARAM(20, 20));
-    KillTimer(nullptr, timer);
-    EXPECT_EQ(shown_items, (std::vector<std::wstring>{L"Copy", L"Copy Table\tCtrl+Shift+C"}));
+    const struct {
+        POINT client;
+        std::vector<std::wstring> shown;
+    } cases[] = {
+        {{12, 12}, {L"Copy", L"Copy Table\tCtrl+Shift+C"}},
+        {{49, 22}, {L"Copy", L"Copy Table\tCtrl+Shift+C"}},
+        {{50, 12}, {}},
+        {{12, 23}, {}},
+    };
+    for (const auto& c : cases) {
+        POINT at = c.client;
+        ClientToScreen(window, &at);
+        shown_items.clear();
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, read_open_menu);
+        // As the system sends it for a right click on the window's client area.
+        SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                     MAKELPARAM(at.x, at.y));
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(shown_items, c.shown) << c.client.x << "," << c.client.y;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The table's keys on the form's own window, as the message loop hands them over: the cell F6
-// and the moves give the focus to comes wholly into view in a window too small for the table,
-// and shows its cut number whole in the keyboard's tooltip.
+// The table's keys on the form's own window, as the message loop hands them over: the form
+// window takes the keyboard for the cell F6 and the moves make current, which comes wholly into
+// view in a window too small for the table, shows the frame the form paints on it, and its cut
+// number whole in the keyboard's tooltip; UI Automation and MSAA clients hear each move.
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -15,10 +16,9 @@ namespace {
 
 using namespace provider_fixture;
 
-bool wholly_in_client(HWND control, HWND window) {
-    RECT bounds{};
+bool wholly_in_client(const TLabel* label, HWND window) {
+    const RECT bounds = window_rect(label);
     RECT client{};
-    GetWindowRect(control, &bounds);
     GetClientRect(window, &client);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
     return bounds.left >= client.left && bounds.top >= client.top && bounds.right <= client.right &&
@@ -31,14 +31,14 @@ TEST_F(FormProviderTest, TheFocusedCellScrollsWhollyIntoView) {
     HWND window = sheet.form.Window().handle();
     // Room for the first column alone: the total's column lies beyond the right edge.
     SetWindowPos(window, nullptr, 0, 0, 130, 110, SWP_NOMOVE | SWP_NOZORDER);
-    ASSERT_FALSE(wholly_in_client(handle_of(sheet.cells[1][2]), window));
+    ASSERT_FALSE(wholly_in_client(sheet.cells[1][2], window));
     const std::pair<WPARAM, std::pair<std::size_t, std::size_t>> steps[] = {
         {VK_F6, {0, 0}}, {VK_END, {0, 2}}, {VK_DOWN, {1, 2}}, {VK_HOME, {1, 0}}};
     for (const auto& [key, place] : steps) {
         MSG down{GetFocus(), WM_KEYDOWN, key, 0, 0, {0, 0}};
         EXPECT_TRUE(sheet.form.Window().pre_translate(down)) << key;
-        HWND cell = handle_of(sheet.cells[place.first][place.second]);
-        EXPECT_EQ(GetFocus(), cell) << key;
+        const TLabel* cell = sheet.cells[place.first][place.second];
+        EXPECT_TRUE(keyboard_on(sheet, cell)) << key;
         EXPECT_TRUE(wholly_in_client(cell, window)) << key;
     }
 }
@@ -81,7 +81,7 @@ TEST_F(FormProviderTest, ACutNumberShowsWholeBelowTheFocusedCell) {
     for (const auto& step : steps) {
         MSG down{GetFocus(), WM_KEYDOWN, step.key, 0, 0, {0, 0}};
         EXPECT_TRUE(window.pre_translate(down)) << step.key;
-        ASSERT_EQ(GetFocus(), handle_of(sheet.cells[step.row][step.column])) << step.key;
+        ASSERT_TRUE(keyboard_on(sheet, sheet.cells[step.row][step.column])) << step.key;
         EXPECT_EQ(focus_tooltip_shown(window.focus_tooltip()), step.shown) << step.key;
     }
     ASSERT_NE(window.focus_tooltip(), nullptr);
@@ -109,7 +109,7 @@ TEST_F(FormProviderTest, ACutNumberShowsWholeBelowTheFocusedCell) {
     ASSERT_NE(other, nullptr);
     SetForegroundWindow(other);
     SetFocus(other);
-    EXPECT_NE(GetFocus(), handle_of(sheet.cells[0][1]));
+    EXPECT_FALSE(keyboard_on(sheet, sheet.cells[0][1]));
     EXPECT_EQ(focus_tooltip_shown(window.focus_tooltip()), L"");
     DestroyWindow(other);
 }

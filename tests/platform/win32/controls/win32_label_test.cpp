@@ -1,5 +1,8 @@
-// A label's text is the program's alone, in process: a text another program sets on a cell or a
-// total after a SUM is refused and never shows, and the next SUM reads none of it.
+// A label's text is the program's alone, in process: the labels have no window, so the form's
+// only child windows are its entries and its button, and a text sent to each window that is no
+// entry after a SUM reaches no label: the next SUM shows the same sheet, with no error box.
+
+#include "platform/win32/controls/win32_label.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -34,30 +37,32 @@ HWND handle_of(TControl* control) {
     return dynamic_cast<Win32Control*>(control)->handle();
 }
 
-std::wstring window_text(HWND hwnd) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// Every label's text as the window shows it.
-std::vector<std::wstring> shown_sheet(HWND form) {
-    std::vector<std::wstring> texts;
+std::vector<HWND> children_of(HWND form) {
+    std::vector<HWND> children;
     EnumChildWindows(
         form,
         [](HWND child, LPARAM data) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(child, name, 16);
-            if (std::wstring(name) == L"Static")
-                reinterpret_cast<std::vector<std::wstring>*>(data)->push_back(window_text(child));
+            reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&texts));
-    return texts;
+        reinterpret_cast<LPARAM>(&children));
+    return children;
 }
 
-TEST(Win32Label, RefusesATextFromOutsideSoThatSumNeverReadsIt) {
+std::wstring class_of(HWND hwnd) {
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    return name;
+}
+
+// Every label's caption, in creation order.
+std::vector<std::string> sheet_of(const FormWindow& window) {
+    std::vector<std::string> captions;
+    for (const Win32Label* label : window.labels()) captions.push_back(label->Caption());
+    return captions;
+}
+
+TEST(Win32Label, NoTextFromOutsideReachesALabelSoSumNeverReadsOne) {
     boxes = 0;
     HHOOK hook = SetWindowsHookExW(WH_CBT, refuse_boxes, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
@@ -67,32 +72,33 @@ TEST(Win32Label, RefusesATextFromOutsideSoThatSumNeverReadsIt) {
         int argc = 1;
         TApplication application(argc, argv);
         auto* form = application.CreateForm<TCalculatorForm>();
-        HWND window = form->Window().handle();
+        const FormWindow& window = form->Window();
         HWND sum = handle_of(form->SumBtn);
         // As the button tells the form when it is clicked.
         const auto press_sum = [&] {
-            SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(sum), BN_CLICKED),
+            SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(sum), BN_CLICKED),
                          reinterpret_cast<LPARAM>(sum));
         };
         form->StrEdt->SetText("4");
         press_sum();
-        const std::vector<std::wstring> summed = shown_sheet(window);
         ASSERT_EQ(form->ElfStrLbl->Caption(), "39");
-        const struct {
-            TLabel* label;
-            const wchar_t* foreign;
-        } cases[] = {{form->ElfStrLbl, L"garbage"}, {form->TrollSumLbl, L"-99999"}};
-        for (const auto& c : cases) {
-            const std::string caption = c.label->Caption();
-            EXPECT_EQ(SendMessageW(handle_of(c.label), WM_SETTEXT, 0,
-                                   reinterpret_cast<LPARAM>(c.foreign)),
-                      FALSE)
-                << narrow(c.foreign);
-            EXPECT_EQ(window_text(handle_of(c.label)), widen(caption)) << narrow(c.foreign);
-            EXPECT_EQ(c.label->Caption(), caption) << narrow(c.foreign);
+        const std::vector<std::string> summed = sheet_of(window);
+        ASSERT_EQ(summed.size(), 70U);
+        int edits = 0;
+        int buttons = 0;
+        for (HWND child : children_of(window.handle())) {
+            const std::wstring kind = class_of(child);
+            edits += kind == L"Edit" ? 1 : 0;
+            buttons += kind == L"Button" ? 1 : 0;
+            EXPECT_TRUE(kind == L"Edit" || kind == L"Button") << narrow(kind);
+            if (kind == L"Edit") continue;
+            for (const wchar_t* foreign : {L"garbage", L"-99999"})
+                SendMessageW(child, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(foreign));
         }
+        EXPECT_EQ(edits, 6);
+        EXPECT_EQ(buttons, 1);
         press_sum();
-        EXPECT_EQ(shown_sheet(window), summed);
+        EXPECT_EQ(sheet_of(window), summed);
         EXPECT_EQ(boxes, 0);
     }
     UnhookWindowsHookEx(hook);
