@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "driver.h"
+
 namespace {
 
 int failures = 0;
@@ -210,24 +212,25 @@ void read_tree(IUIAutomation* automation, HWND form) {
                 for (std::size_t c = 0; c < 7; ++c) {
                     IUIAutomationElement* cell = cells[7 + r * 8 + 1 + c];
                     const RECT rect = rect_of(cell);
-                    // The label shown there is the cell: its place and its text. (A static
-                    // control is transparent to WindowFromPoint's hit test.)
-                    POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-                    ScreenToClient(form, &middle);
-                    HWND label = ChildWindowFromPointEx(form, middle, CWP_SKIPINVISIBLE);
-                    RECT label_rect{};
-                    GetWindowRect(label, &label_rect);
+                    // The form draws its labels: the cell stands at its label's designed place
+                    // (the window at 96 dpi, unscrolled) and shows its number, the cost of a
+                    // point or the row's total before any SUM.
+                    const bool total = c == 6;
+                    RECT designed{total ? 400 : driver::columns[c], driver::row_tops[r], 0, 0};
+                    designed.right = designed.left + (total ? 60 : 30);
+                    designed.bottom = designed.top + 13;
+                    MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&designed), 2);
+                    const std::wstring shown =
+                        std::to_wstring(total ? driver::sums[r] : driver::costs[r][c]);
                     const bool placed = type_of(cell) == UIA_TextControlTypeId &&
-                                        EqualRect(&rect, &label_rect) && label != form &&
-                                        window_text(label) == name_of(cell) &&
-                                        !name_of(cell).empty();
+                                        EqualRect(&rect, &designed) && name_of(cell) == shown;
                     if (!placed && places) {
                         std::printf(
-                            "cell %zu, %zu \"%s\" at %ld,%ld-%ld,%ld; label \"%s\" at "
+                            "cell %zu, %zu \"%s\" at %ld,%ld-%ld,%ld; designed \"%s\" at "
                             "%ld,%ld-%ld,%ld\n",
                             r, c, narrow(name_of(cell)).c_str(), rect.left, rect.top, rect.right,
-                            rect.bottom, narrow(window_text(label)).c_str(), label_rect.left,
-                            label_rect.top, label_rect.right, label_rect.bottom);
+                            rect.bottom, narrow(shown).c_str(), designed.left, designed.top,
+                            designed.right, designed.bottom);
                     }
                     places = places && placed;
                     ++compared;
@@ -235,7 +238,7 @@ void read_tree(IUIAutomation* automation, HWND form) {
             }
             check(rows, "row headers Barbarian to Troll (Half elf), in order, header items");
             check(places && compared == 56,
-                  "every cell a text with its label's place on the screen and its text");
+                  "every cell a text at its label's place on the screen, showing its number");
             RECT table_rect = rect_of(table);
             RECT first = rect_of(cells[7]);
             RECT last = rect_of(cells[70]);
