@@ -348,6 +348,33 @@ void scenario_window(const std::wstring& exe, const std::wstring& shots) {
           "STR 4 and DEX 2: Barbarian's 23 is lime");
     screenshot(program.window, shots, L"after-sum");
 
+    step("texts sent from another program");
+    // Every window of the form's but the entries (whose texts SUM reads, as the user's) is sent
+    // foreign texts; no label is one of them, and SUM gives the same sheet again, with no box.
+    const auto sheet_shown = [&] {
+        std::vector<std::wstring> texts;
+        for (const Label& label : labels_of(program.window))
+            texts.push_back(label.name + L"=" + label.value);
+        return texts;
+    };
+    const std::vector<std::wstring> summed = sheet_shown();
+    int sent = 0;
+    for (const Child& child : children_of(program.window)) {
+        if (child.window_class == L"Edit") continue;
+        for (const wchar_t* foreign : {L"garbage", L"-99999"}) {
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(child.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(foreign),
+                                SMTO_ABORTIFHUNG, 5000, &answer);
+            ++sent;
+        }
+    }
+    SetWindowTextW(sum, L"SUM");
+    SendMessageW(sum, BM_CLICK, 0, 0);
+    Sleep(200);
+    check(sent > 0 && summed.size() == 70 && sheet_shown() == summed &&
+              program.find(L"#32770", nullptr) == nullptr,
+          "SUM again: the same sheet, no box");
+
     step("a cut number in a tooltip");
     SetWindowTextW(str, L"2147483647");
     SendMessageW(sum, BM_CLICK, 0, 0);
