@@ -132,10 +132,10 @@ bool lime(const Label& total);
 // The rows whose total shows lime, and those whose total MSAA says is selected.
 std::vector<int> lime_rows(const Form& form);
 std::vector<int> selected_rows(const Form& form);
-// `text` shows in bold in `screen`, judged by its ink.
-bool bold(const RECT& screen, const std::wstring& text);
-// The ink in `screen` ends at its right edge, as a right-aligned text's does.
-bool ends_right(const RECT& screen);
+// `text` shows in bold in `rect` on the screen, judged by its ink.
+bool bold(const RECT& rect, const std::wstring& text);
+// The ink in `rect` on the screen ends at its right edge, as a right-aligned text's does.
+bool ends_right(const RECT& rect);
 bool shows_stop_icon(HWND icon_static);
 COLORREF button_edge(HWND button);
 bool looks_default(HWND button, COLORREF ordinary);

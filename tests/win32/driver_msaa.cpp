@@ -3,6 +3,7 @@
 // with the focus, and an entry's own name. The program's labels have no windows of their own to
 // read, so this is how the scenarios read them.
 
+#include <cmath>
 #include <cstdlib>
 
 #include "driver.h"
@@ -148,8 +149,8 @@ std::wstring msaa_name(HWND control) {
 }
 
 std::optional<Label> label_in(const std::vector<Label>& labels, int left, int top, double scale) {
-    const auto x = static_cast<LONG>(left * scale + 0.5);
-    const auto y = static_cast<LONG>(top * scale + 0.5);
+    const auto x = static_cast<LONG>(std::lround(left * scale));
+    const auto y = static_cast<LONG>(std::lround(top * scale));
     for (const Label& label : labels) {
         if (std::abs(label.rect.left - x) <= 1 && std::abs(label.rect.top - y) <= 1) return label;
     }

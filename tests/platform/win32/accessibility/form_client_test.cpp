@@ -144,19 +144,19 @@ TEST_F(FormProviderTest, TheClientObjectsChildrenAreTheLabelsThenTheEntry) {
     EXPECT_EQ(count, entry_child);
     struct Case {
         long id;
-        const wchar_t* name;
         long role;
+        const wchar_t* name;
         const wchar_t* value;
         const TLabel* label;
     };
     const Case cases[] = {
-        {str, L"STR", ROLE_SYSTEM_COLUMNHEADER, L"(none)", sheet.attributes[0]},
-        {dex, L"DEX", ROLE_SYSTEM_COLUMNHEADER, L"(none)", sheet.attributes[1]},
-        {elf, L"Elf", ROLE_SYSTEM_ROWHEADER, L"(none)", sheet.races[0]},
-        {half_elf, L"Half elf", ROLE_SYSTEM_ROWHEADER, L"(none)", sheet.races[1]},
-        {first_cell, L"Elf STR", ROLE_SYSTEM_CELL, L"0", sheet.cells[0][0]},
-        {first_cell + 2, L"2", ROLE_SYSTEM_CELL, L"2", sheet.cells[0][2]},
-        {first_cell + 5, L"12", ROLE_SYSTEM_CELL, L"12", sheet.cells[1][2]},
+        {str, ROLE_SYSTEM_COLUMNHEADER, L"STR", L"(none)", sheet.attributes[0]},
+        {dex, ROLE_SYSTEM_COLUMNHEADER, L"DEX", L"(none)", sheet.attributes[1]},
+        {elf, ROLE_SYSTEM_ROWHEADER, L"Elf", L"(none)", sheet.races[0]},
+        {half_elf, ROLE_SYSTEM_ROWHEADER, L"Half elf", L"(none)", sheet.races[1]},
+        {first_cell, ROLE_SYSTEM_CELL, L"Elf STR", L"0", sheet.cells[0][0]},
+        {first_cell + 2, ROLE_SYSTEM_CELL, L"2", L"2", sheet.cells[0][2]},
+        {first_cell + 5, ROLE_SYSTEM_CELL, L"12", L"12", sheet.cells[1][2]},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(text(&IAccessible::get_accName, object, each.id), each.name) << each.id;
@@ -203,8 +203,8 @@ TEST_F(FormProviderTest, TheClientObjectsChildrenAreFoundByPlaceAndByDirection) 
     EXPECT_EQ(hit(object, {client.left - 50, client.top - 50}), Named{});
 
     struct Move {
-        long from;
-        long direction;
+        long from = 0;
+        long direction = 0;
         Named to;
     };
     const Named none{};
