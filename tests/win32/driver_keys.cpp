@@ -266,6 +266,38 @@ void scenario_table_keys(const std::wstring& exe, const std::wstring& shots) {
     key(VK_TAB);
     check(focus_comes_back_to(str), "Tab from the cell: on from SUM to STR: " + where());
 
+    step("a right click on a cell opens its menu");
+    // The label under the mouse, found by the form: Copy copies that cell's number, Gnome's STR
+    // (20 a point), which no other cell shows.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    const RECT gnome_str = screen_of({100, row_tops[3]});
+    const std::wstring gnome_number = form.text_at(100, row_tops[3]);
+    SetCursorPos((gnome_str.left + gnome_str.right) / 2, (gnome_str.top + gnome_str.bottom) / 2);
+    INPUT right[2] = {};
+    right[0].type = INPUT_MOUSE;
+    right[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    right[1].type = INPUT_MOUSE;
+    right[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, right, sizeof(INPUT));
+    check(gnome_number == L"60" && open_menu(program) != nullptr, "the menu opens on Gnome STR");
+    key(VK_DOWN);
+    key(VK_RETURN);
+    check(wait_for([&] { return clipboard_text() == gnome_number; }, 3000),
+          "Copy copies its 60: " + narrow(clipboard_text()));
+    SetCursorPos(0, 0);
+    step("a right click beside the cells opens none");
+    const RECT beside = screen_of({400, row_tops[7]});
+    SetCursorPos(beside.right + 10, beside.bottom + 10);
+    SendInput(2, right, sizeof(INPUT));
+    Sleep(300);
+    check(program.find(L"#32768", nullptr) == nullptr ||
+              !IsWindowVisible(program.find(L"#32768", nullptr)),
+          "no menu below Troll's total");
+    SetCursorPos(0, 0);
+
     step("close");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
     const auto code = program.exit_code();
