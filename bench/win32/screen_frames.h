@@ -27,6 +27,8 @@ public:
     ~ClientCapture();
     ClientCapture(const ClientCapture&) = delete;
     ClientCapture& operator=(const ClientCapture&) = delete;
+    ClientCapture(ClientCapture&&) = delete;
+    ClientCapture& operator=(ClientCapture&&) = delete;
 
     bool ok() const { return bits_ != nullptr; }
     int width() const { return width_; }

@@ -152,7 +152,8 @@ double median(std::vector<double> values) {
 double quartile(std::vector<double> values, double q) {
     std::sort(values.begin(), values.end());
     if (values.empty()) return 0;
-    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+    return values[static_cast<std::size_t>(
+        std::lround(q * static_cast<double>(values.size() - 1)))];
 }
 
 // Where the median of what the rounds measure lies, from the order of the rounds alone (each
@@ -205,7 +206,8 @@ int wmain(int argc, wchar_t** argv) {
     const int rounds = argc > 3 ? std::stoi(argv[3]) : 21;
     // Windows sleeps in steps of 15.6 ms unless asked for 1 ms; Wine sleeps to the millisecond.
     timeBeginPeriod(1);
-    Series calculator_runs, bare_runs;
+    Series calculator_runs;
+    Series bare_runs;
     std::vector<double> ratios;
     // One of each first, not counted: the system's caches warm.
     run(argv[1]);
