@@ -126,6 +126,46 @@ void scenario_keys(const std::wstring& exe, const std::wstring& shots) {
               !IsWindowVisible(program.find(L"#32768", nullptr)),
           "SUM has no menu: Shift+F10 opens none");
 
+    step("the table from DEX in a window of 220 x 130");
+    for (int i = 0; i < 5; ++i) key(VK_TAB, true);
+    check(focus_comes_to(dex), "Shift+Tab back to DEX");
+    // The focused cell, drawn by the form, lies wholly in the client area.
+    const auto cell_shown_whole = [&](const wchar_t* name) {
+        return wait_for(
+            [&] {
+                const std::optional<Label> cell = focused_label(program.window);
+                RECT client{};
+                GetClientRect(program.window, &client);
+                MapWindowPoints(program.window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+                return cell && cell->name == name && cell->screen.left >= client.left &&
+                       cell->screen.top >= client.top && cell->screen.right <= client.right &&
+                       cell->screen.bottom <= client.bottom;
+            },
+            2000);
+    };
+    key(VK_F6);
+    check(cell_shown_whole(L"Barbarian STR"), "F6: the first cell, Barbarian STR, shows whole");
+    key(VK_END, false, true);
+    check(cell_shown_whole(L"Troll total"),
+          "Ctrl+End: Troll's total, far off at first, shows whole");
+    key(VK_TAB);
+    check(focus_comes_to(con) && !focused_label(program.window),
+          "Tab from the table goes on from DEX, to CON");
+
+    step("Shift+C and Ctrl+C in an entry");
+    SendMessageW(con, EM_SETSEL, 0, -1);
+    key('C', true);
+    check(wait_for([&] { return text_of(con) == L"C"; }, 2000),
+          "Shift+C types a C: " + narrow(text_of(con)));
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    SendMessageW(con, EM_SETSEL, 0, -1);
+    key('C', false, true);
+    check(wait_for([&] { return clipboard_text() == L"C"; }, 2000),
+          "Ctrl+C copies the entry's selection: " + narrow(clipboard_text()));
+
     step("close");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
     const auto code = program.exit_code();

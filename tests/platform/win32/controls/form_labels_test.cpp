@@ -1,8 +1,9 @@
 // The labels the form draws, on its real window in process: the keyboard on a cell is the form
 // window's, with the frame the form paints on the current cell only while it has the focus,
-// the cell's menu from the Menu key, and each move heard by UI Automation (a focus event from
-// the cell's element) and by MSAA (EVENT_OBJECT_FOCUS on the form's client object, the label's
-// child id); the mouse's tooltips are one tool per label, its rectangle as scrolled and scaled.
+// the cell's menu from the Menu key, F6 saying the column, and each move heard by UI Automation
+// (a focus event from the cell's element) and by MSAA (EVENT_OBJECT_FOCUS on the form's client
+// object, the label's child id); the mouse's tooltips are one tool per label, its rectangle as
+// scrolled and scaled.
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -102,6 +103,7 @@ TEST_F(FormProviderTest, TheFormHoldsTheKeyboardOnTheCurrentCellAndSaysSo) {
     const TLabel* before = nullptr;
     for (const auto& step : steps) {
         calls.events.clear();
+        calls.notifications.clear();
         focus_events.clear();
         EXPECT_TRUE(press(sheet, step.key)) << step.key;
         pump();
@@ -112,7 +114,10 @@ TEST_F(FormProviderTest, TheFormHoldsTheKeyboardOnTheCurrentCellAndSaysSo) {
         if (before != nullptr) {
             EXPECT_EQ(corner(before), face) << step.key;
         }
-        // F6 also announces the column, in the live region.
+        // F6 also says the column it lands in, which a screen reader leaves out of the row.
+        if (step.key == VK_F6) {
+            EXPECT_EQ(calls.notifications, std::vector<std::wstring>{L"STR column"});
+        }
         std::vector<std::wstring> focused;
         for (const auto& [name, event] : calls.events)
             if (event == 20005) focused.push_back(name);
