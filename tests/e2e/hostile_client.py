@@ -144,7 +144,8 @@ def main():
     entries = sorted(MODEL.editable)
     strength = named[("STR", "text")]
     table = next(obj for (name, role), obj in named.items() if role == "table")
-    label = named[("Barbarian STR", "cell")]
+    # Barbarian's STR, by its place: every cell of a row is named by its race.
+    label = tuple(call(table, P + "Table", "GetAccessibleAt", "ii", (0, 1))[0])
 
     def edit(obj, method, signature, args):
         call(obj, P + "EditableText", method, signature, args)

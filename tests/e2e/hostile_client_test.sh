@@ -18,6 +18,9 @@ enable_accessibility
 
 if [ "$1" = --faults ]; then
     step "the faults of Qt's AT-SPI bridge, on a plain Qt program without the gate"
+    # A window manager, which makes the plain program's window the active one, as a user's is.
+    openbox >/dev/null 2>&1 &
+    extra_pids+=($!)
     /usr/bin/python3 "$here/hostile_client.py" --faults "$korvane" || fail "the bridge's faults (above)"
     echo "bridge faults: as the gate expects"
     exit 0

@@ -3,6 +3,7 @@ out by the gate on the running program."""
 import subprocess
 import time
 
+import pyatspi
 from gi.repository import GLib
 
 import hostile_calls
@@ -33,6 +34,33 @@ def crashes(o, target, interface, method, signature="", args=()):
             return True
         attempt(o["text"], P + "Text", "GetText", "ii", (0, -1))
     return False
+
+
+def window_activated_again(o):
+    """A screen reader listening, a popup menu of the active window opens from its button: the
+    bridge reports the window activated, though it never was deactivated."""
+    button = o.get(("menu", "push button"))
+    if button is None:
+        fail("no button named 'menu' to open a popup menu from")
+    heard = []
+
+    def listener(event):
+        if event.type == "window:activate":
+            heard.append(event.type)
+            pyatspi.Registry.stop()
+
+    # As a screen reader listens: the bridge sends a window's activation only to a client that
+    # listens for state changes too.
+    events = ("window:activate", "object:state-changed:active")
+    pyatspi.Registry.registerEventListener(listener, *events)
+    # The bridge hears of the listener through the registry first. The press is answered only
+    # once the menu closes, which it does not here.
+    GLib.timeout_add(1500, lambda: attempt(button, P + "Action", "DoAction", "i", (0,), 0.5)
+                     and False)
+    GLib.timeout_add(8000, lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(listener, *events)
+    return bool(heard)
 
 
 # The faults of Qt's AT-SPI bridge (src/platform/qt/atspi_gate/atspi_bridge_faults.h), each
@@ -66,6 +94,7 @@ PROBES = {
         lambda o: attempt(o["text"], P + "Accessible", "GetInterfaces")[0] == "answer" and
         "GetInterfaces" not in attempt(o["text"], "org.freedesktop.DBus.Introspectable",
                                        "Introspect")[1][0],
+    "window_activated_again": window_activated_again,
     # Two bytes of UTF-8: one character, "é".
     "insert_length":
         lambda o: after_edit(o["text"], P + "EditableText", "InsertText", "isi", (0, "é", 2),
@@ -99,7 +128,9 @@ def bare_faults():
             while not children(app) and time.monotonic() < deadline:
                 time.sleep(0.1)
             for obj in tree(app):
-                objects.setdefault(describe(obj)[1], obj)
+                name, role = describe(obj)
+                objects.setdefault(role, obj)
+                objects.setdefault((name, role), obj)
             return shows(objects)
         finally:
             program.kill()
@@ -130,6 +161,8 @@ def faults_behind_gate(objects):
     """The probes on the program: every call answered, no fault showing; the one method the
     bridge answers without declaring it answered through the gate too."""
     for name, shows in PROBES.items():
+        if name == "window_activated_again":
+            continue  # the program opens its menus from the keyboard: the Orca test hears them
         if name == "undeclared_get_interfaces":
             if P + "Text" not in call(objects["text"], P + "Accessible", "GetInterfaces")[0]:
                 fail("Accessible.GetInterfaces does not list an entry's text interface")

@@ -63,11 +63,8 @@ never_said ':' "in flat review"
 press Escape
 
 # What was said in a step, exactly: its utterances, a line each, without Orca's echo of the keys.
-# An utterance matching `not_counted`, when set, is left out too.
-not_counted=
 heard() {
-    said_since | grep -vE '^(tab|space|escape|return|F6|F10|left shift|left control) ?$' |
-        { if [ -n "$not_counted" ]; then grep -vE -- "$not_counted"; else cat; fi; } || true
+    said_since | grep -vE '^(tab|space|escape|return|F6|F10|left shift|left control) ?$' || true
 }
 # Waits at most 15 s for the step to have said exactly these utterances, in this order, and
 # nothing else in the second after.
@@ -95,10 +92,9 @@ half_elf_row=('Half elf.' 0. 20. 0. 0. 0. 0. 20.)
 
 # Orca 43 names the table on entering it, Orca 48 does not. The column entered is announced
 # as SUM's result is. "Where am I": Orca 43 says the table, the column's header, the row's,
-# the role, the number, the place and the description; Orca 48 the cell's name, its
-# description, the column's header with the number, the description again and the place
-# (its where-am-I of a table cell says the description twice, and the name beside the
-# column's header).
+# the role, the number, the place and the description; Orca 48 the cell's name (its race), its
+# description, the column's header with the number, the description again and the place: it
+# reads the cell once as a header and once as a cell, each time with its description.
 next "F6: into the table, at the cheapest total: its row, race first, and its column"
 press F6
 if [ "$orca_major" -ge 48 ]; then
@@ -110,8 +106,8 @@ fi
 next "where am I on the cheapest total"
 press KP_Enter
 if [ "$orca_major" -ge 48 ]; then
-    expect_heard "where the cheapest total stands" 'Hobbit total.' Cheapest. 'Total 6.' \
-        Cheapest. 'column 8 of 8 row 6 of 8'
+    expect_heard "where the cheapest total stands" Hobbit. Cheapest. 'Total 6.' Cheapest. \
+        'column 8 of 8 row 6 of 8'
 else
     expect_heard "where the cheapest total stands" table. Total. Hobbit. 'table cell.' 6. \
         'column 8 of 8 row 6 of 8.' Cheapest.
@@ -133,7 +129,7 @@ expect_heard "moving left" 'CHA column header 0.'
 next "where am I on Half-elf's CHA: its race, column and number"
 press KP_Enter
 if [ "$orca_major" -ge 48 ]; then
-    expect_heard "where Half-elf's CHA stands" 'Half elf CHA.' 'CHA 0.' 'column 7 of 8 row 5 of 8'
+    expect_heard "where Half-elf's CHA stands" 'Half elf.' 'CHA 0.' 'column 7 of 8 row 5 of 8'
 else
     expect_heard "where Half-elf's CHA stands" table. CHA. 'Half elf.' 'table cell.' 0. \
         'column 7 of 8 row 5 of 8.'
@@ -208,14 +204,8 @@ hear_menu() {
         fi
         local wanted=("$name.")
         if [ -n "$key" ] && [ "$orca_major" -ge 48 ]; then wanted+=("$key."); fi
-        # Orca 43 says the window after the first item of every menu: Qt tells it the window
-        # was activated as the menu opened, which is still to be kept from it.
-        if [ "$first" = 0 ] && [ "$orca_major" -lt 48 ]; then
-            not_counted='^Korvane Calculator frame\.$'
-        fi
-        first=
+        # Nothing else: not the window, as if the menu had closed at once.
         expect_heard "for the highlighted item, $name" "${wanted[@]}"
-        not_counted=
     done
     next "$what: Escape closes it"
     press Escape

@@ -44,7 +44,7 @@ def wrap(value):
 
 
 def sheet_after_sum(entries):
-    """Cell and total texts by accessible name, and the cheapest race, for decimal entries."""
+    """Cell and total texts by cell (cell_key), and the cheapest race, for decimal entries."""
     texts = {}
     totals = []
     for race, costs in zip(RACES, COSTS):
@@ -91,11 +91,25 @@ def find_window(name, role, seconds=30):
     fail(f"no {role} named {name!r} on the accessibility bus")
 
 
+def cell_key(cell):
+    """A cell as this test knows it, by its place: "Half elf CHA", "Hobbit total", or the race
+    for a row's first cell. The program names every cell of a row by its race alone."""
+    table = cell.parent.queryTable()
+    index = cell.getIndexInParent()
+    row, column = table.getRowAtIndex(index), table.getColumnAtIndex(index)
+    header = table.getColumnHeader(column)
+    if header is None:
+        return RACES[row]
+    return f"{RACES[row]} {'total' if header.name == 'Total' else header.name}"
+
+
 def controls(window):
     found = {}
     for accessible in descendants(window):
         role = accessible.getRoleName()
-        if role in ("label", "text", BUTTON, "table cell"):
+        if role == "table cell":
+            found[cell_key(accessible)] = accessible
+        elif role in ("label", "text", BUTTON):
             # A header and the entry below it share a name: the name finds the entry.
             before = found.get(accessible.name)
             if before is None or (before.getRoleName() == "label" and role != "label"):
@@ -153,10 +167,8 @@ def expect_tree(window):
     for r, race in enumerate(RACES):
         for c, column in enumerate(columns):
             cell = grid.getAccessibleAt(r, c)
-            if column is None:
-                want = (race, "table cell", False)
-            else:
-                want = (f"{race} {'total' if column == 'Total' else column}", "table cell", True)
+            # Named by its race alone, a number as its row's header is.
+            want = (race, "table cell", column is not None)
             index = cell.getIndexInParent()
             got = (cell.name, cell.getRoleName(), cell.getState().contains(pyatspi.STATE_FOCUSABLE))
             if got != want or \
@@ -210,7 +222,7 @@ def expect_sheet(found, expected, cheapest, when):
     if selected != wanted or selectable != wanted:
         fail(f"{when}: selected {selected}, selectable {selectable}, expected {wanted}")
     table = found[RACES[0]].parent.queryTable()
-    chosen = [table.getAccessibleAt(r, c).name for r in range(table.nRows)
+    chosen = [cell_key(table.getAccessibleAt(r, c)) for r in range(table.nRows)
               for c in range(table.nColumns) if table.isSelected(r, c)]
     if chosen != wanted:
         fail(f"{when}: the table reports {chosen} selected, expected {wanted}")
@@ -224,7 +236,7 @@ def run(action, seconds=1.5):
         if event.source.getRoleName() != "table cell":
             return  # the entries' own edits
         kind = TEXT_CHANGED if event.type.startswith(TEXT_CHANGED) else DESCRIPTION_CHANGED
-        heard[kind].add(event.source.name)
+        heard[kind].add(cell_key(event.source))
 
     pyatspi.Registry.registerEventListener(listener, TEXT_CHANGED, DESCRIPTION_CHANGED)
     GLib.idle_add(lambda: action() and False)

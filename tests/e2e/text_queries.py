@@ -86,11 +86,14 @@ def main():
     if window is None:
         fail("no window on the accessibility bus")
     found = {}
+    tables = []
     stack = [window]
     while stack:
         accessible = stack.pop()
         for child in accessible:
             if child is not None:
+                if child.getRoleName() == "table":
+                    tables.append(child)
                 # A header and the entry below it share a name: the name finds the entry.
                 before = found.get(child.name)
                 if before is None or (before.getRoleName() == "label" and child.getRoleName() == "text"):
@@ -98,8 +101,11 @@ def main():
                 stack.append(child)
     found["STR"].queryEditableText().setTextContents("12 34")
     found["DEX"].queryEditableText().setTextContents("")
+    # The cells by their place: every cell of a row is named by its race.
+    table = tables[0].queryTable()
+    cells = {"Barbarian STR": table.getAccessibleAt(0, 1), "Human total": table.getAccessibleAt(6, 7)}
     for name in ("Barbarian STR", "Human total", "STR", "DEX"):
-        check(name, found[name])
+        check(name, cells.get(name) or found[name])
     # Still answering.
     if found["STR"].queryText().getText(0, -1) != "12 34":
         fail("the program stopped answering")

@@ -244,8 +244,9 @@ private slots:
         } cases[] = {{"StrEdt", "STR", "1"},
                      {"WisEdt", "WIS", "1"},
                      {"SumBtn", "SUM", ""},
-                     {"HalfelfWisLbl", "Half elf WIS", "6"},
-                     {"HalfelfSumLbl", "Half elf total", "64"},
+                     // A cell by its race: its column is its header's to say.
+                     {"HalfelfWisLbl", "Half elf", "6"},
+                     {"HalfelfSumLbl", "Half elf", "64"},
                      // Named and read without the colon and the hyphen a screen reader would
                      // read out.
                      {"HalfelfLbl", "Half elf", "Half elf"},

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <atomic>
 
 #include "platform/qt/accessibility/edit_accessible.h"
 #include "platform/qt/accessibility/form_accessible.h"
@@ -46,6 +47,9 @@ QAccessibleInterface* announcer_accessible(const QString& class_name, QObject* o
 // (qt_faults_test shows the order on the Qt it runs on).
 QAccessible::UpdateHandler next_update_handler = nullptr;
 
+// The popup menus open, as their start and end events tell.
+std::atomic<int> popup_menus{0};
+
 void accessibility_update(QAccessibleEvent* event);
 
 void send_on(QAccessibleEvent* event) {
@@ -61,6 +65,8 @@ void send_on(QAccessibleEvent* event) {
 
 void accessibility_update(QAccessibleEvent* event) {
     const QAccessible::Event type = event->type();
+    if (type == QAccessible::PopupMenuStart) ++popup_menus;
+    if (type == QAccessible::PopupMenuEnd && popup_menus > 0) --popup_menus;
     if (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) {
         const auto* edit = dynamic_cast<const QtEdit*>(event->object());
         if (edit != nullptr && edit->taking_focus()) return;
@@ -82,4 +88,8 @@ void install_accessibility_hooks() {
     QAccessible::installFactory(announcer_accessible);
 #endif
     QAccessible::installFactory(form_accessible);
+}
+
+bool popup_menu_open() {
+    return popup_menus > 0;
 }

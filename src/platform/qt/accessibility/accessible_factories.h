@@ -5,3 +5,7 @@
 // announcer), and the update handler every accessibility event passes through on its way to the
 // bridge.
 void install_accessibility_hooks();
+
+// Whether a popup menu of the program is open, as the accessibility events on their way to the
+// bridge have told. From any thread.
+bool popup_menu_open();

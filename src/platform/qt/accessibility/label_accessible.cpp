@@ -19,6 +19,17 @@ QString LabelAccessible::caption() const {
 QString LabelAccessible::text(QAccessible::Text kind) const {
     switch (kind) {
         case QAccessible::Name:
+            // A cell is named by its row alone ("Half elf", not "Half elf CHA"): screen readers
+            // say the column's header with a cell, and Orca 48's "where am I" says the name
+            // beside it, which named the column twice ("Half elf CHA. CHA 0.").
+            if (const auto where = place(); where && where->column >= 0) {
+                TLabel* header =
+                    form()->table_layout().row_headers[static_cast<std::size_t>(where->row)];
+                if (QAccessibleInterface* row =
+                        QAccessible::queryAccessibleInterface(widget_of(header))) {
+                    return row->text(QAccessible::Name);
+                }
+            }
             return accessible_text(
                 widget()->accessibleName().isEmpty() ? caption() : widget()->accessibleName());
         case QAccessible::Value:

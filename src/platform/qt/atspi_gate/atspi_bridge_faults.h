@@ -46,6 +46,9 @@ enum class BridgeFault {
     // Qt 6.4 to 6.8: Properties.Set of an Application property (Id) is taken, the value stored
     // as a number whatever its type, and never answered: the caller waits out its timeout.
     application_set_unanswered,
+    // Qt 6.4 to 6.8: a popup menu that takes the keyboard, and gives it back, makes the bridge
+    // report its window activated again, with no deactivation between (window_activations.h).
+    window_activated_again,
 };
 
 struct BridgeFaultVersions {
@@ -74,6 +77,8 @@ inline constexpr std::array bridge_faults{
     BridgeFaultVersions{BridgeFault::undeclared_get_interfaces, "undeclared_get_interfaces",
                         QT_VERSION_CHECK(6, 4, 0), 0},
     BridgeFaultVersions{BridgeFault::application_set_unanswered, "application_set_unanswered",
+                        QT_VERSION_CHECK(6, 4, 0), 0},
+    BridgeFaultVersions{BridgeFault::window_activated_again, "window_activated_again",
                         QT_VERSION_CHECK(6, 4, 0), 0},
 };
 

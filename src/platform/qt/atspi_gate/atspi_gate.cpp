@@ -44,8 +44,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/accessibility/accessible_factories.h"
+#include "platform/qt/atspi_gate/atspi_bridge_faults.h"
 #include "platform/qt/atspi_gate/gate.h"
 #include "platform/qt/atspi_gate/hold_queue.h"
+#include "platform/qt/atspi_gate/window_activations.h"
 
 namespace {
 
@@ -142,6 +145,34 @@ DBusHandlerResult gate_filter(DBusConnection* connection, DBusMessage* call, voi
     return DBUS_HANDLER_RESULT_HANDLED;
 }
 
+// `message` is a signal of the bridge repeating a window's activation while a popup menu has
+// the keyboard (window_activations.h), on a Qt with that fault.
+bool repeats_activation(DBusMessage* message) {
+    static const bool faulty = bridge_has(BridgeFault::window_activated_again, gate_qt_version());
+    if (!faulty || dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_SIGNAL) return false;
+    const char* interface = dbus_message_get_interface(message);
+    const char* member = dbus_message_get_member(message);
+    const char* path = dbus_message_get_path(message);
+    if (interface == nullptr || member == nullptr || path == nullptr) return false;
+    const char* state = "";
+    dbus_int32_t value = 0;
+    DBusMessageIter arguments;
+    if (dbus_message_iter_init(message, &arguments) &&
+        dbus_message_iter_get_arg_type(&arguments) == DBUS_TYPE_STRING) {
+        dbus_message_iter_get_basic(&arguments, &state);
+        if (dbus_message_iter_next(&arguments) &&
+            dbus_message_iter_get_arg_type(&arguments) == DBUS_TYPE_INT32) {
+            dbus_message_iter_get_basic(&arguments, &value);
+        }
+    }
+    const auto reported = activation_reported(interface, member, state, value);
+    if (!reported) return false;
+    static std::mutex mutex;
+    static WindowActivations activations;
+    const std::lock_guard lock(mutex);
+    return !activations.goes_out(path, *reported, popup_menu_open());
+}
+
 void free_filter(void* data) {
     auto* filter = static_cast<QtFilter*>(data);
     if (filter->free_data != nullptr) filter->free_data(filter->data);
@@ -210,11 +241,12 @@ extern "C" void dbus_connection_remove_filter(DBusConnection* connection,
 }
 
 // Everything Qt's D-Bus module sends passes here: the bridge's answer to the gate's own
-// question is taken out, the rest goes on to libdbus.
+// question is taken out, and so is a report of a window's activation that is no news (where
+// the running Qt has the fault window_activated_again); the rest goes on to libdbus.
 extern "C" dbus_bool_t dbus_connection_send(DBusConnection* connection, DBusMessage* message,
                                             dbus_uint32_t* client_serial) {
     static const auto send = libdbus<decltype(&dbus_connection_send)>("dbus_connection_send");
-    if (answers_question(connection, message)) {
+    if (answers_question(connection, message) || repeats_activation(message)) {
         if (client_serial != nullptr) *client_serial = dbus_message_get_serial(message);
         return TRUE;
     }

@@ -385,8 +385,10 @@ private slots:
                          QList<QAccessibleInterface*>{header});
             }
         }
-        QCOMPARE(cells->cellAt(5, 0)->text(QAccessible::Name), QString("Hobbit"));
-        QCOMPARE(cells->cellAt(5, 1)->text(QAccessible::Name), QString("Hobbit STR"));
+        // Every cell of a row is named by its race: its column is its header's to say.
+        for (int column = 0; column < columns; ++column)
+            QCOMPARE(cells->cellAt(5, column)->text(QAccessible::Name), QString("Hobbit"));
+        QCOMPARE(cells->cellAt(4, columns - 1)->text(QAccessible::Name), QString("Half elf"));
         // The column headers are children of the client area, which lists them.
         QAccessibleInterface* total =
             cells->cellAt(0, columns - 1)->tableCellInterface()->columnHeaderCells().value(0);
