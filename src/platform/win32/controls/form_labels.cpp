@@ -56,20 +56,22 @@ void FormWindow::label_changed(const Win32Label& label, TRect before) {
 
 void FormWindow::label_moved(const Win32Label& label) {
     if (hwnd_ == nullptr) return;
-    if (tooltip_ != nullptr) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.hwnd = hwnd_;
-        tool.uId = static_cast<UINT_PTR>(label_id(label));
-        tool.rect = client_rect(label);
-        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    move_tool(label);
     extent_changed();
 }
 
-void FormWindow::update_tool_rects() {
+void FormWindow::move_tool(const Win32Label& label) {
     if (tooltip_ == nullptr) return;
-    for (const Win32Label* label : labels_) label_moved(*label);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = hwnd_;
+    tool.uId = static_cast<UINT_PTR>(label_id(label));
+    tool.rect = client_rect(label);
+    SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void FormWindow::update_tool_rects() {
+    for (const Win32Label* label : labels_) move_tool(*label);
 }
 
 // The labels' boxes, and the dialog face around them; the system controls paint themselves

@@ -167,6 +167,7 @@ private:
     void paint();
     void on_focus(bool gained, HWND other);
     void cell_focused();
+    void move_tool(const Win32Label& label);
     void update_tool_rects();
     void on_context_menu(HWND from, POINT at);
     void show_popup_menu(FormItem& control, POINT at);
