@@ -8,6 +8,7 @@
 // After windows.h, which it needs.
 #include <oleacc.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -35,6 +36,8 @@ struct Program {
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+    Program(Program&&) = delete;
+    Program& operator=(Program&&) = delete;
 
     // A top-level window of this process.
     HWND find(const wchar_t* window_class, const wchar_t* title) const;
@@ -89,8 +92,8 @@ struct Form {
 
     // The control whose top left corner is at the designed place.
     HWND at(int left, int top) const {
-        const auto x = static_cast<LONG>(left * scale + 0.5);
-        const auto y = static_cast<LONG>(top * scale + 0.5);
+        const auto x = static_cast<LONG>(std::lround(left * scale));
+        const auto y = static_cast<LONG>(std::lround(top * scale));
         for (const Child& child : children) {
             if (std::abs(child.rect.left - x) <= 1 && std::abs(child.rect.top - y) <= 1)
                 return child.hwnd;

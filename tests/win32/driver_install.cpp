@@ -219,7 +219,7 @@ void scenario_install(const std::wstring& setup, const std::wstring& licence) {
         Program installed(program, L"");
         check(installed.window != nullptr, "starts from where it was installed");
         PostMessageW(installed.window, WM_CLOSE, 0, 0);
-        check(installed.exit_code() == 0u, "and ends with exit code 0");
+        check(installed.exit_code() == 0U, "and ends with exit code 0");
     }
 
     step("an upgrade while the program runs");
@@ -232,7 +232,7 @@ void scenario_install(const std::wstring& setup, const std::wstring& licence) {
         check(running.window != nullptr, "the installed program runs");
         const DWORD code = run_and_wait(silent);
         check(code == 0, "the installer ends with exit code 0 (" + std::to_string(code) + ")");
-        check(running.exit_code(5000) == 0u, "the program was asked to close and ended with 0");
+        check(running.exit_code(5000) == 0U, "the program was asked to close and ended with 0");
         check(same_time(write_time(program), installed_time), "the new program is in place");
         check(folder_files(start_menu, L"*Korvane*").first == 1, "one Start menu entry");
         check(uninstall_key() && exists(folder + L"\\uninstall.exe"),
@@ -266,7 +266,7 @@ void scenario_install(const std::wstring& setup, const std::wstring& licence) {
         check(code == 0, "the uninstaller ends with exit code 0 (" + std::to_string(code) + ")");
         // A copy of the uninstaller removes it and the folder once it has ended.
         wait_for([&] { return !exists(folder); }, 60000);
-        check(running.exit_code(5000) == 0u, "the program was asked to close and ended with 0");
+        check(running.exit_code(5000) == 0U, "the program was asked to close and ended with 0");
     }
     check(!exists(folder), "the program's folder is gone");
     check(!exists(shortcut), "the Start menu entry is gone");

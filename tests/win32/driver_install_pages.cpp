@@ -188,7 +188,7 @@ void scenario_install_pages(const std::wstring& setup, const std::wstring& shots
               "the installer asks:" + said(box));
         screenshot(box, shots, L"installer_running");
         press(box, IDOK);
-        check(running.exit_code(10000) == 0u, "OK closes the program, with exit code 0");
+        check(running.exit_code(10000) == 0U, "OK closes the program, with exit code 0");
         run = run_box(window);
         SendMessageW(run, BM_SETCHECK, BST_UNCHECKED, 0);
         press(window, IDOK);

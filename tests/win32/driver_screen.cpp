@@ -165,8 +165,8 @@ void screenshot(HWND window, const std::wstring& folder, const std::wstring& nam
     info.biHeight = height;
     info.biPlanes = 1;
     info.biBitCount = 24;
-    const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
-    std::vector<BYTE> pixels(stride * static_cast<DWORD>(height));
+    const auto stride = static_cast<std::size_t>((width * 3 + 3) & ~3);
+    std::vector<BYTE> pixels(stride * static_cast<std::size_t>(height));
     GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
               reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
     BITMAPFILEHEADER file{};

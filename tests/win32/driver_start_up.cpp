@@ -21,7 +21,7 @@ void scenario_show_states(const std::wstring& exe) {
         check(!IsIconic(program.window) && frame.left == 203 && frame.top == 103,
               "restored to its normal place");
         PostMessageW(program.window, WM_CLOSE, 0, 0);
-        check(program.exit_code() == 0u, "exit code 0");
+        check(program.exit_code() == 0U, "exit code 0");
     }
     {
         step("-maximized");
@@ -29,7 +29,7 @@ void scenario_show_states(const std::wstring& exe) {
         check(program.window && IsZoomed(program.window), "maximized");
         activate(program.window);
         key(VK_F4, false, false, true);
-        check(program.exit_code() == 0u, "Alt+F4 ends it with exit code 0");
+        check(program.exit_code() == 0U, "Alt+F4 ends it with exit code 0");
     }
     {
         step("a shortcut set to run minimized");
@@ -37,7 +37,7 @@ void scenario_show_states(const std::wstring& exe) {
         check(program.window && IsIconic(program.window), "minimized");
         // The taskbar's close: the system menu's Close.
         PostMessageW(program.window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        check(program.exit_code() == 0u, "closed from the taskbar with exit code 0");
+        check(program.exit_code() == 0U, "closed from the taskbar with exit code 0");
     }
     {
         step("a shortcut set to run maximized");
@@ -49,7 +49,7 @@ void scenario_show_states(const std::wstring& exe) {
                             &answer);
         check(answer == TRUE, "agrees to end the session");
         PostMessageW(program.window, WM_ENDSESSION, TRUE, 0);
-        check(program.exit_code() == 0u, "ends with the session, exit code 0");
+        check(program.exit_code() == 0U, "ends with the session, exit code 0");
     }
 }
 
@@ -66,7 +66,7 @@ void scenario_small_screen(const std::wstring& exe) {
           "moved left just enough: at " + std::to_string(frame.left));
     check(frame.top == std::min(103L, work.bottom - 249L), "top at " + std::to_string(frame.top));
     PostMessageW(program.window, WM_CLOSE, 0, 0);
-    check(program.exit_code() == 0u, "exit code 0");
+    check(program.exit_code() == 0U, "exit code 0");
 }
 
 void scenario_dpi(const std::wstring& exe, const std::wstring& shots) {
@@ -108,7 +108,7 @@ void scenario_dpi(const std::wstring& exe, const std::wstring& shots) {
           "the header STR: grows with its font");
     screenshot(program.window, shots, L"window-144dpi");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
-    check(program.exit_code() == 0u, "exit code 0");
+    check(program.exit_code() == 0U, "exit code 0");
 }
 
 }  // namespace driver

@@ -32,7 +32,7 @@ std::string icon_sizes(const std::wstring& exe) {
         const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
         const int count = data[4] | (data[5] << 8);
         std::vector<std::string> entries;
-        for (int i = 0; i < count; ++i) {
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
             const BYTE* entry = data + 6 + 14 * i;
             const int width = entry[0] == 0 ? 256 : entry[0];
             const int height = entry[1] == 0 ? 256 : entry[1];

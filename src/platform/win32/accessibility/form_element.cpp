@@ -16,6 +16,7 @@ const Win32Label* label_of(const TLabel* label) {
 }  // namespace
 
 std::wstring label_name(const TLabel* label) {
+    if (label == nullptr) return {};
     const Win32Label* control = label_of(label);
     if (control != nullptr && !control->accessible_name().empty())
         return control->accessible_name();

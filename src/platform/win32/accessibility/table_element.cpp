@@ -67,6 +67,7 @@ HRESULT TableElement::GetItem(int row, int column, IRawElementProviderSimple** o
 HRESULT TableElement::GetRowHeaders(SAFEARRAY** out) {
     return elements(out, [&] {
         std::vector<FormElement*> made;
+        made.reserve(static_cast<std::size_t>(rows()));
         for (int row = 0; row < rows(); ++row) made.push_back(new RowHeaderElement(root(), row));
         return made;
     });
@@ -75,6 +76,7 @@ HRESULT TableElement::GetRowHeaders(SAFEARRAY** out) {
 HRESULT TableElement::GetColumnHeaders(SAFEARRAY** out) {
     return elements(out, [&] {
         std::vector<FormElement*> made;
+        made.reserve(static_cast<std::size_t>(columns()));
         for (int column = 0; column < columns(); ++column)
             made.push_back(new ColumnHeaderElement(root(), column));
         return made;

@@ -162,7 +162,7 @@ private:
     void move_on_screen(RECT frame);
     void update_scroll_bars();
     void scroll_to(POINT position);
-    void scroll_into_view(const FormItem& control);
+    void scroll_into_view(const FormItem& focused);
     void on_scroll(int bar, WORD request);
     void paint();
     void on_focus(bool gained, HWND other);

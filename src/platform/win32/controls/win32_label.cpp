@@ -121,7 +121,7 @@ void Win32Label::paint(HDC dc, const RECT& box, bool framed) const {
     if (framed) {
         constexpr int thickness = 2;
         SetDCBrushColor(dc, ink);
-        HBRUSH frame = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+        auto* frame = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
         const RECT edges[] = {
             {box.left, box.top, box.right, box.top + thickness},
             {box.left, box.bottom - thickness, box.right, box.bottom},

@@ -1,6 +1,8 @@
 // The provider's references: every interface it hands out goes back to the count it had once
 // the caller releases it, and the cell the table keys focus is the focused element.
 
+#include <algorithm>
+
 #include "provider_fixture.h"
 
 namespace {
@@ -80,10 +82,9 @@ struct Held {
     bool holds(IUnknown* object) const {
         ComPtr<IUnknown> identity;
         if (FAILED(object->QueryInterface(IID_PPV_ARGS(&identity)))) return false;
-        for (IUnknown* element : elements()) {
-            if (element == identity.Get()) return true;
-        }
-        return false;
+        const std::vector<IUnknown*> all = elements();
+        return std::ranges::any_of(all,
+                                   [&](IUnknown* element) { return element == identity.Get(); });
     }
 };
 
@@ -122,7 +123,7 @@ std::vector<ReferenceCase> reference_cases(Sheet& sheet) {
             (held.*element)->GetPatternProvider(id, out);
         });
     };
-    const auto focus_on = [](std::function<void()> focus) {
+    const auto focus_on = [](const std::function<void()>& focus) {
         return one<Fragment>([focus](const Held& held, Fragment** out) {
             focus();
             ComPtr<IRawElementProviderFragmentRoot> root;
@@ -196,7 +197,10 @@ std::vector<ReferenceCase> reference_cases(Sheet& sheet) {
         {"next sibling", NavigateDirection_NextSibling},
         {"previous sibling", NavigateDirection_PreviousSibling}};
     for (std::size_t e = 0; e < std::size(elements); ++e) {
-        const auto [name, element] = elements[e];
+        // Apart, not bound: a lambda can capture a structured binding only from C++20 on, which
+        // clang 14 does not take.
+        const auto& name = elements[e].first;
+        const auto element = elements[e].second;
         for (std::size_t d = 0; d < std::size(directions); ++d) {
             const NavigateDirection direction = directions[d].second;
             cases.push_back({std::string(name) + "'s " + directions[d].first,

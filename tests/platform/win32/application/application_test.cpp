@@ -85,7 +85,7 @@ TEST(MessageLoop, EndsWithTheQuitCodeOrAFailure) {
         },
         [&dispatched](MSG& message) { dispatched.push_back(message.message); });
     EXPECT_EQ(failed, 1);
-    EXPECT_EQ(dispatched.size(), 1u);
+    EXPECT_EQ(dispatched.size(), 1U);
 }
 
 // Every message box this thread opens, as it is activated: its owner, its frame, its monitor's
@@ -174,7 +174,7 @@ TEST(ErrorBox, IsOwnedByTheActiveWindow) {
         ASSERT_EQ(GetActiveWindow(), main_window);
         application.show_error("korvane", "'y' is not a valid integer value.", &form);
     }
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 2U);
     EXPECT_EQ(boxes[0].owner, other);
     EXPECT_EQ(boxes[1].owner, main_window);
     DestroyWindow(other);
@@ -199,7 +199,7 @@ TEST(ErrorBox, FitsTheScreenWhateverTheText) {
                 application.show_error("korvane", "'" + user + "' is not a valid integer value.",
                                        &form);
             }
-            ASSERT_EQ(boxes.size(), 1u) << digits;
+            ASSERT_EQ(boxes.size(), 1U) << digits;
             const Box& box = boxes.front();
             EXPECT_GE(box.frame.left, box.screen.left) << digits << " " << narrow(box.text);
             EXPECT_GE(box.frame.top, box.screen.top) << digits;
@@ -240,12 +240,12 @@ TEST(Win32Application, ReportsAWindowThatCouldNotBeMadeOnceAndEnds) {
         exit_code = application.run(&form, ShowState::normal);
     }
     EXPECT_EQ(exit_code, 1);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.rfind(L"The window could not be opened.", 0), 0u)
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text.rfind(L"The window could not be opened.", 0), 0U)
         << narrow(boxes[0].text);
     EXPECT_EQ(
         window_failure_text(ERROR_NOT_ENOUGH_MEMORY).rfind(L"The window could not be opened. ", 0),
-        0u);
+        0U);
     EXPECT_GT(window_failure_text(ERROR_NOT_ENOUGH_MEMORY).size(), window_failure_text(0).size());
 }
 

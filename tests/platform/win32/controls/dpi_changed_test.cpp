@@ -40,15 +40,15 @@ TEST(FormWindow, TakesADensityChangeFromAnyoneAndStaysOnAScreen) {
     const RECT larger_than_any{-100000, -100000, 100000, 100000};
     const RECT extreme{LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX};
     const struct {
-        int dpi;
-        const RECT* suggested;
+        const RECT* suggested = nullptr;
+        int dpi = 0;
         std::optional<POINT> place;  // where it must stand, if it is known
     } cases[] = {
-        {144, nullptr, POINT{start.left, start.top}},
-        {96, &on_screen, POINT{140, 90}},
-        {144, &far_off, std::nullopt},
-        {96, &larger_than_any, std::nullopt},
-        {144, &extreme, std::nullopt},
+        {nullptr, 144, POINT{start.left, start.top}},
+        {&on_screen, 96, POINT{140, 90}},
+        {&far_off, 144, std::nullopt},
+        {&larger_than_any, 96, std::nullopt},
+        {&extreme, 144, std::nullopt},
     };
     for (const auto& c : cases) {
         SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),

@@ -112,11 +112,11 @@ std::vector<COLORREF> drawn_by_form(const Win32Label& label) {
 }
 
 struct LabelCase {
-    const char* caption;
-    TAlignment alignment;
+    const char* caption = "";
+    TAlignment alignment = TAlignment::taLeftJustify;
     std::optional<TColor> colour;
-    bool bold;
-    int width;
+    bool bold = false;
+    int width = 0;
 };
 
 const TColor white{255, 255, 255};
@@ -170,7 +170,7 @@ TEST(LabelPainting, DrawsTheKeyboardsFrameOnTheBoxsEdges) {
         label->paint(dc, RECT{0, 0, 30, 13}, true);
     });
     const auto at = [&pixels](int x, int y) {
-        return pixels[static_cast<std::size_t>(y * 30 + x)];
+        return pixels[static_cast<std::size_t>(y) * 30 + static_cast<std::size_t>(x)];
     };
     for (const POINT edge : {POINT{0, 0}, POINT{1, 6}, POINT{29, 12}, POINT{15, 11}, POINT{28, 3}})
         EXPECT_EQ(at(edge.x, edge.y), RGB(0, 0, 0)) << edge.x << "," << edge.y;
