@@ -9,7 +9,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/control_measures.h"
 #include "platform/core/handler_boundary.h"
@@ -31,14 +33,29 @@ namespace {
 
 constexpr const wchar_t* form_class = L"KorvaneForm";
 
+// The application's icon from the executable's resources, at the sizes the title bar and the
+// taskbar show at `dpi`, rather than one shrunk.
+constexpr std::array<std::pair<WPARAM, int>, 2> icon_sizes{
+    {{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}}};
+
+HICON main_icon(int metric, UINT dpi) {
+    const int size = system_metric_for_dpi(metric, dpi);
+    return static_cast<HICON>(
+        LoadImageW(instance(), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED));
+}
+
 void register_form_class() {
     static const bool registered = [] {
         WNDCLASSEXW window_class{};
         window_class.cbSize = sizeof(window_class);
         window_class.style = CS_HREDRAW | CS_VREDRAW;
         window_class.hInstance = instance();
-        // The application's icon, from the executable's resources.
-        window_class.hIcon = LoadIconW(instance(), L"MAINICON");
+        // At the system's density, the class's icons are the window's: a window on a screen
+        // of that density is given none of its own, each of which Wine converts for the X
+        // window again.
+        const UINT dpi = dpi_for_system();
+        window_class.hIcon = main_icon(SM_CXICON, dpi);
+        window_class.hIconSm = main_icon(SM_CXSMICON, dpi);
         window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         window_class.lpszClassName = form_class;
@@ -73,13 +90,12 @@ void FormWindow::create() {
     }
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
-    // The icon at the sizes the title bar and the taskbar show, rather than one shrunk.
+    // On a screen of another density than the system's, icons of that density.
     const UINT dpi = dpi_for_window(hwnd_);
-    for (const auto& [kind, metric] :
-         {std::pair<WPARAM, int>{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}}) {
-        const int size = system_metric_for_dpi(metric, dpi);
-        HANDLE icon = LoadImageW(instance(), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED);
-        if (icon != nullptr) SendMessageW(hwnd_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+    if (dpi == dpi_for_system()) return;
+    for (const auto& [kind, metric] : icon_sizes) {
+        if (HICON icon = main_icon(metric, dpi))
+            SendMessageW(hwnd_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
     }
 }
 

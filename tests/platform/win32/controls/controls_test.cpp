@@ -115,12 +115,28 @@ TEST(FormWindow, KeepsTheFrameOnTheScreen) {
     EXPECT_EQ(large.y, 0);
 }
 
+// The icon the title bar or the taskbar shows: the window's own, or else its class's.
+int shown_icon_width(HWND window, WPARAM kind) {
+    auto* icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, kind, 0));
+    if (icon == nullptr)
+        icon = reinterpret_cast<HICON>(
+            GetClassLongPtrW(window, kind == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
+    ICONINFO info{};
+    if (icon == nullptr || GetIconInfo(icon, &info) == FALSE) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
 TEST(FormWindow, ShowsTheProgramsIconInBothSizes) {
     TForm form;
     form.Loaded();
     HWND window = form.Window().handle();
-    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+    const UINT dpi = dpi_for_window(window);
+    EXPECT_EQ(shown_icon_width(window, ICON_BIG), system_metric_for_dpi(SM_CXICON, dpi));
+    EXPECT_EQ(shown_icon_width(window, ICON_SMALL), system_metric_for_dpi(SM_CXSMICON, dpi));
     EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
 }
 
