@@ -12,13 +12,7 @@ korvane=$1 bare_bridge=$2 xprobe=$3 rounds=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
 
-openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-extra_pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+start_openbox
 enable_accessibility
 
 # Half the cores busy (one at least, four at most): the program's threads wait for a core, and

@@ -7,13 +7,7 @@ source "$(dirname "$0")/timing_sensitive.sh"
 korvane=$1
 source "$(dirname "$0")/x_session.sh"
 
-openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-extra_pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+start_openbox
 
 # The window manager's frame around a client window: its ancestor just below the root.
 frame_of() {

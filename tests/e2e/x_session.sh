@@ -13,6 +13,16 @@ export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
 
 start() { "$korvane" "$@" 2>"$work/stderr" & app=$!; }
+# Openbox with its default configuration, once it manages the screen.
+start_openbox() {
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+    extra_pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+}
 main_window() { find_window --onlyvisible --name '^Korvane Calculator$'; }
 # Left, top, width and height of a window on the screen.
 geometry() {
