@@ -55,6 +55,12 @@ inline void empty_variant(VARIANT* value) {
     value->vt = VT_EMPTY;
 }
 
+// `id` as a VARIANT: a child id, a role or a state.
+inline void set_child(VARIANT* out, long id) {
+    out->vt = VT_I4;
+    out->lVal = id;
+}
+
 // The child id a VARIANT names, or -1 for one that names none.
 long child_id(const VARIANT& child);
 

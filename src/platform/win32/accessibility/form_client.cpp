@@ -17,11 +17,6 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-void set_child(VARIANT* out, long id) {
-    out->vt = VT_I4;
-    out->lVal = id;
-}
-
 // A text a label may lack: none is S_FALSE, as MSAA's own objects answer.
 HRESULT optional_text(BSTR* out, const std::wstring& text) {
     if (text.empty()) return S_FALSE;

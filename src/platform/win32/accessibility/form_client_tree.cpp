@@ -13,16 +13,6 @@
 #include "platform/win32/controls/form_window.h"
 #include "platform/win32/controls/win32_label.h"
 
-namespace {
-
-// A label's child id, 1 on; 0 for one not the form's.
-long id_of(const std::vector<Win32Label*>& labels, const TLabel* label) {
-    const auto found = std::ranges::find(labels, label);
-    return found == labels.end() ? 0 : static_cast<long>(found - labels.begin()) + 1;
-}
-
-}  // namespace
-
 HRESULT FormClientObject::accNavigate(long direction, VARIANT start, VARIANT* out) {
     if (out == nullptr) return E_POINTER;
     empty_variant(out);
@@ -52,7 +42,7 @@ HRESULT FormClientObject::accNavigate(long direction, VARIANT start, VARIANT* ou
         }
         if (from->label == nullptr) return S_FALSE;
         const TLabel* next = table_neighbour(form_->table_layout(), from->label, direction);
-        const long id = id_of(labels, next);
+        const long id = form_->label_id(next);
         return id != 0 ? answer_child(id, out) : S_FALSE;
     });
 }
@@ -67,11 +57,12 @@ HRESULT FormClientObject::accHitTest(long left, long top, VARIANT* out) {
         const POINT point{left, top};
         const RECT client = client_rect();
         if (!PtInRect(&client, point)) return S_FALSE;
+        // The label the mouse would find there.
+        POINT on_client = point;
+        ScreenToClient(window(), &on_client);
+        if (const Win32Label* label = form_->label_at(on_client))
+            return answer_child(form_->label_id(label), out);
         const std::vector<Win32Label*>& labels = form_->labels();
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            const RECT place = label_place(labels[i]);
-            if (PtInRect(&place, point)) return answer_child(static_cast<long>(i) + 1, out);
-        }
         const std::vector<HWND> controls = form_->control_windows();
         for (std::size_t i = 0; i < controls.size(); ++i) {
             RECT place{};
@@ -79,8 +70,7 @@ HRESULT FormClientObject::accHitTest(long left, long top, VARIANT* out) {
             if (IsWindowVisible(controls[i]) && PtInRect(&place, point))
                 return answer_child(static_cast<long>(labels.size() + i) + 1, out);
         }
-        out->vt = VT_I4;
-        out->lVal = CHILDID_SELF;
+        set_child(out, CHILDID_SELF);
         return S_OK;
     });
 }
@@ -94,7 +84,7 @@ HRESULT FormClientObject::get_accFocus(VARIANT* out) {
     return guarded([&]() -> HRESULT {
         const std::vector<Win32Label*>& labels = form_->labels();
         if (const Win32Label* cell = form_->focused_label())
-            return answer_child(id_of(labels, cell), out);
+            return answer_child(form_->label_id(cell), out);
         HWND focus = GetFocus();
         const std::vector<HWND> controls = form_->control_windows();
         for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -102,8 +92,7 @@ HRESULT FormClientObject::get_accFocus(VARIANT* out) {
                 return answer_child(static_cast<long>(labels.size() + i) + 1, out);
         }
         if (focus != window()) return S_FALSE;
-        out->vt = VT_I4;
-        out->lVal = CHILDID_SELF;
+        set_child(out, CHILDID_SELF);
         return S_OK;
     });
 }
@@ -117,7 +106,7 @@ HRESULT FormClientObject::get_accSelection(VARIANT* out) {
         const std::vector<Win32Label*>& labels = form_->labels();
         const auto selected = std::ranges::find_if(labels, &TLabel::Selected);
         if (selected == labels.end()) return S_FALSE;
-        return answer_child(id_of(labels, *selected), out);
+        return answer_child(form_->label_id(*selected), out);
     });
 }
 

@@ -143,7 +143,7 @@ void FormWindow::cell_focused() {
     label_changed(*current_cell_, current_cell_->bounds());
     focus_moved(current_cell_);
     if (automation_) automation_->focus_changed(*current_cell_);
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, label_id(*current_cell_));
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, label_id(current_cell_));
 }
 
 // The focused push button is the default one, and no other is.

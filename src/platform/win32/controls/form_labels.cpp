@@ -17,13 +17,29 @@
 #include "platform/win32/controls/wide_text.h"
 #include "platform/win32/controls/win32_label.h"
 
-int FormWindow::label_id(const Win32Label& label) const {
-    const auto found = std::ranges::find(labels_, &label);
+namespace {
+
+// A tooltip window of the form's, or none where the system cannot make one.
+HWND make_tooltip(HWND form) {
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, instance(), nullptr);
+}
+
+}  // namespace
+
+int FormWindow::label_id(const TLabel* label) const {
+    const auto found = std::ranges::find(labels_, label);
     return found == labels_.end() ? 0 : static_cast<int>(found - labels_.begin()) + 1;
 }
 
 RECT FormWindow::client_rect(const FormItem& item) const {
-    const TRect bounds = item.bounds();
+    return client_rect(item.bounds());
+}
+
+RECT FormWindow::client_rect(TRect bounds) const {
     RECT rect{bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
     OffsetRect(&rect, -scroll_.x, -scroll_.y);
     return rect;
@@ -47,8 +63,7 @@ Win32Label* FormWindow::label_at(POINT client) const {
 
 void FormWindow::label_changed(const Win32Label& label, TRect before) {
     if (hwnd_ == nullptr) return;
-    RECT box{before.left, before.top, before.left + before.width, before.top + before.height};
-    OffsetRect(&box, -scroll_.x, -scroll_.y);
+    const RECT box = client_rect(before);
     InvalidateRect(hwnd_, &box, FALSE);
     const RECT now = client_rect(label);
     if (!EqualRect(&now, &box)) InvalidateRect(hwnd_, &now, FALSE);
@@ -65,7 +80,7 @@ void FormWindow::move_tool(const Win32Label& label) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = hwnd_;
-    tool.uId = static_cast<UINT_PTR>(label_id(label));
+    tool.uId = static_cast<UINT_PTR>(label_id(&label));
     tool.rect = client_rect(label);
     SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -97,12 +112,7 @@ void FormWindow::paint() {
 // Tooltips are wanted once the mouse is over the window, not for the first frame: a tool of
 // its rectangle on the window for each label.
 void FormWindow::create_tooltips() {
-    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
-    InitCommonControlsEx(&classes);
-    tooltip_ =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance(), nullptr);
+    tooltip_ = make_tooltip(hwnd_);
     // Without tooltips a cut number still shows in its cell; they are not asked for again.
     if (tooltip_ == nullptr) return;
     for (const Win32Label* label : labels_) {
@@ -110,7 +120,7 @@ void FormWindow::create_tooltips() {
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = hwnd_;
-        tool.uId = static_cast<UINT_PTR>(label_id(*label));
+        tool.uId = static_cast<UINT_PTR>(label_id(label));
         tool.rect = client_rect(*label);
         tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -177,12 +187,7 @@ void FormWindow::focus_moved(const FormItem* focused) {
     if (focus_tooltip_ == nullptr && !focus_tooltip_tried_) {
         // Without it the cut number still shows in its cell; it is not asked for again.
         focus_tooltip_tried_ = true;
-        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
-        InitCommonControlsEx(&classes);
-        focus_tooltip_ =
-            CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                            WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance(), nullptr);
+        focus_tooltip_ = make_tooltip(hwnd_);
         if (focus_tooltip_ != nullptr)
             SendMessageW(focus_tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }

@@ -72,9 +72,13 @@ public:
     // The control with the keyboard focus: the current cell while the form window itself has
     // it, else the system control that has it, or none.
     FormItem* focused_item() const;
-    int label_id(const Win32Label& label) const;
+    // A label's number among the form's labels, 1 on (its MSAA child id and tooltip tool); 0 for
+    // one not the form's.
+    int label_id(const TLabel* label) const;
     // Where a control stands on the client area, as scrolled, and on the screen.
     RECT client_rect(const FormItem& item) const;
+    // A box as a control's bounds give it, where it stands on the client area as scrolled.
+    RECT client_rect(TRect bounds) const;
     RECT screen_rect(const FormItem& item) const;
     // A label shows otherwise in its box, or stood at `before` until now.
     void label_changed(const Win32Label& label, TRect before);
@@ -114,6 +118,8 @@ public:
     FormAccessible* accessible() const { return accessible_.get(); }
     // The labels in creation order: the client object's children 1 to N.
     const std::vector<Win32Label*>& labels() const { return labels_; }
+    // The label at a point of the client area, as the mouse finds it; or none.
+    Win32Label* label_at(POINT client) const;
     // The controls with a window of their own (entries, buttons), in the windows' order.
     std::vector<HWND> control_windows() const;
     // A label of the table has been selected: F6 goes there next.
@@ -150,7 +156,6 @@ private:
     Win32Control* control_of(HWND hwnd) const;
     void keep(Win32Control* control);
     void keep(Win32Label* label);
-    Win32Label* label_at(POINT client) const;
 
     void create();
     void destroyed();

@@ -122,7 +122,7 @@ TEST_F(FormProviderTest, TheFormHoldsTheKeyboardOnTheCurrentCellAndSaysSo) {
         for (const auto& [name, event] : calls.events)
             if (event == 20005) focused.push_back(name);
         EXPECT_EQ(focused, std::vector<std::wstring>{widen(cell->Caption())}) << step.key;
-        const int child = window.label_id(*dynamic_cast<const Win32Label*>(cell));
+        const int child = window.label_id(cell);
         EXPECT_EQ(window.labels()[static_cast<std::size_t>(child - 1)], cell);
         // The system's own for the window itself may come first, as the window takes the focus.
         ASSERT_FALSE(focus_events.empty()) << step.key;
@@ -144,11 +144,8 @@ TEST_F(FormProviderTest, TheFormHoldsTheKeyboardOnTheCurrentCellAndSaysSo) {
     window.pre_translate(release);
 
     // Another window takes the keyboard, and the frame goes; back, the cell has it again.
-    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND other = focus_another_window();
     ASSERT_NE(other, nullptr);
-    SetForegroundWindow(other);
-    SetFocus(other);
     EXPECT_FALSE(keyboard_on(sheet, sheet.cells[1][2]));
     EXPECT_EQ(corner(sheet.cells[1][2]), face);
     SetForegroundWindow(hwnd);
@@ -201,7 +198,7 @@ TEST_F(FormProviderTest, EachLabelHasATooltipToolOfItsRectangleAsScrolledAndScal
     const auto tools_follow = [&](const char* when) {
         for (const Win32Label* label : window.labels()) {
             const RECT expected = on_client(hwnd, window_rect(label));
-            EXPECT_TRUE(same_rect(tool_rect(tooltip, hwnd, window.label_id(*label)), expected))
+            EXPECT_TRUE(same_rect(tool_rect(tooltip, hwnd, window.label_id(label)), expected))
                 << when << ": " << label->Caption();
         }
     };
@@ -218,9 +215,7 @@ TEST_F(FormProviderTest, EachLabelHasATooltipToolOfItsRectangleAsScrolledAndScal
     SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(96, 96), 0);
 
     // Only a cut caption shows, whole.
-    const auto id_of = [&window](const TLabel* label) {
-        return window.label_id(*dynamic_cast<const Win32Label*>(label));
-    };
+    const auto id_of = [&window](const TLabel* label) { return window.label_id(label); };
     EXPECT_EQ(tooltip_text(window, id_of(sheet.cells[0][1])), L"-2147483648");
     EXPECT_EQ(tooltip_text(window, id_of(sheet.cells[0][2])), L"");
     EXPECT_EQ(tooltip_text(window, 0), L"");
