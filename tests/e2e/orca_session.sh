@@ -50,27 +50,23 @@ next() { mark=$(said | wc -l); step "$*"; }
 said_since() { said | tail -n +"$((mark + 1))"; }
 # The same as one line, utterances joined by " ".
 said_together() { said_since | paste -sd ' '; }
+# Waits for what the first argument (said_since or said_together) prints to match the pattern:
+# at most 15 s, or as many seconds as the fourth argument says.
+expect_in() {
+    local source=$1
+    for _ in $(seq "$((${4:-15} * 10))"); do
+        "$source" | grep -qE -- "$2" && return 0
+        sleep 0.1
+    done
+    echo "Orca said, since the last step:" >&2
+    said_since >&2
+    fail "Orca did not say /$2/ $3"
+}
 # Waits for an utterance since the last step to match the pattern: at most 15 s, or as many
 # seconds as the third argument says.
-expect_said() {
-    for _ in $(seq "$((${3:-15} * 10))"); do
-        said_since | grep -qE -- "$1" && return 0
-        sleep 0.1
-    done
-    echo "Orca said, since the last step:" >&2
-    said_since >&2
-    fail "Orca did not say /$1/ $2"
-}
+expect_said() { expect_in said_since "$@"; }
 # As expect_said, over what was said since the last step as one line.
-expect_said_together() {
-    for _ in $(seq "$((${3:-15} * 10))"); do
-        said_together | grep -qE -- "$1" && return 0
-        sleep 0.1
-    done
-    echo "Orca said, since the last step:" >&2
-    said_since >&2
-    fail "Orca did not say /$1/ $2"
-}
+expect_said_together() { expect_in said_together "$@"; }
 # Nothing said since the last step matches the pattern.
 never_said() {
     if said_since | grep -qE -- "$1"; then

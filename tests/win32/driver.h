@@ -147,6 +147,8 @@ void screenshot(HWND window, const std::wstring& folder, const std::wstring& nam
 
 // Input and the desktop (driver_common.cpp).
 void key(WORD vk, bool shift = false, bool ctrl = false, bool alt = false);
+// A click of the left or right button in the middle of a box on the screen; the mouse stays there.
+void press_mouse(const RECT& screen, bool right);
 void click(HWND control);
 std::wstring clipboard_text();
 void activate(HWND window);

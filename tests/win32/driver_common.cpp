@@ -153,17 +153,21 @@ void key(WORD vk, bool shift, bool ctrl, bool alt) {
     Sleep(150);
 }
 
+void press_mouse(const RECT& screen, bool right) {
+    SetCursorPos((screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2);
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
 // A left click in the middle of `control`, as the mouse gives it.
 void click(HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);
-    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    INPUT inputs[2] = {};
-    inputs[0].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].type = INPUT_MOUSE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    press_mouse(rect, false);
     Sleep(200);
     // Away again: a themed button is drawn otherwise while the mouse is over it.
     SetCursorPos(0, 0);

@@ -315,13 +315,7 @@ void scenario_table_keys(const std::wstring& exe, const std::wstring& shots) {
     }
     const RECT gnome_str = screen_of({100, row_tops[3]});
     const std::wstring gnome_number = form.text_at(100, row_tops[3]);
-    SetCursorPos((gnome_str.left + gnome_str.right) / 2, (gnome_str.top + gnome_str.bottom) / 2);
-    INPUT right[2] = {};
-    right[0].type = INPUT_MOUSE;
-    right[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    right[1].type = INPUT_MOUSE;
-    right[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    SendInput(2, right, sizeof(INPUT));
+    press_mouse(gnome_str, true);
     check(gnome_number == L"60" && open_menu(program) != nullptr, "the menu opens on Gnome STR");
     key(VK_DOWN);
     key(VK_RETURN);
@@ -330,8 +324,8 @@ void scenario_table_keys(const std::wstring& exe, const std::wstring& shots) {
     SetCursorPos(0, 0);
     step("a right click beside the cells opens none");
     const RECT beside = screen_of({400, row_tops[7]});
-    SetCursorPos(beside.right + 10, beside.bottom + 10);
-    SendInput(2, right, sizeof(INPUT));
+    press_mouse({beside.right + 10, beside.bottom + 10, beside.right + 10, beside.bottom + 10},
+                true);
     Sleep(300);
     check(program.find(L"#32768", nullptr) == nullptr ||
               !IsWindowVisible(program.find(L"#32768", nullptr)),

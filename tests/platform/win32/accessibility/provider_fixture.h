@@ -179,6 +179,16 @@ inline void activate(Sheet& sheet) {
     SetFocus(handle_of(sheet.entry));
 }
 
+// Another program's window takes the keyboard; the caller destroys it.
+inline HWND focus_another_window() {
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (other == nullptr) return nullptr;
+    SetForegroundWindow(other);
+    SetFocus(other);
+    return other;
+}
+
 inline RECT rect_of(IUnknown* element) {
     ComPtr<IRawElementProviderFragment> fragment;
     UiaRect rect{};

@@ -104,11 +104,8 @@ TEST_F(FormProviderTest, ACutNumberShowsWholeBelowTheFocusedCell) {
     EXPECT_EQ(focus_tooltip_shown(window.focus_tooltip()), L"2147483638");
 
     // Another window takes the focus, and the tooltip with it.
-    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND other = focus_another_window();
     ASSERT_NE(other, nullptr);
-    SetForegroundWindow(other);
-    SetFocus(other);
     EXPECT_FALSE(keyboard_on(sheet, sheet.cells[0][1]));
     EXPECT_EQ(focus_tooltip_shown(window.focus_tooltip()), L"");
     DestroyWindow(other);
